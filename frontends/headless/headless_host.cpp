@@ -1,0 +1,98 @@
+#include "frontends/headless/headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/machine.h"
+
+namespace headless {
+
+namespace {
+
+// One clock tick in microseconds: 65536 / 1193182 s.
+constexpr double kTickMicros = 1e6 * 65536.0 / 1193182.0;
+// A program that only pauses, with nothing left to type, is stopped after
+// this much virtual time.
+constexpr tk::Micros kIdleLimit = 3600LL * 1'000'000;
+
+}  // namespace
+
+HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
+
+HeadlessHost::HeadlessHost(Options options) : options_(options) {}
+
+void HeadlessHost::Type(std::string_view script) {
+  for (const ScriptItem& item : ParseKeyScript(script)) script_.push_back(item);
+}
+
+void HeadlessHost::AddKey(tk::KeyCode key) {
+  ScriptItem item;
+  item.key = key;
+  script_.push_back(item);
+}
+
+void HeadlessHost::AddTicks(int ticks) {
+  ScriptItem item;
+  item.kind = ScriptItem::Kind::kTicks;
+  item.ticks = ticks;
+  script_.push_back(item);
+}
+
+void HeadlessHost::Present(const tk::Machine& /*machine*/) { ++presents_; }
+
+void HeadlessHost::StartPendingTicks() {
+  while (!script_.empty() && script_.front().kind == ScriptItem::Kind::kTicks) {
+    const double span = kTickMicros * script_.front().ticks;
+    nextKeyDue_ = std::max(nextKeyDue_, now_) + static_cast<tk::Micros>(std::ceil(span));
+    script_.pop_front();
+  }
+}
+
+bool HeadlessHost::DeliverDue(tk::Machine& machine, tk::Micros until) {
+  StartPendingTicks();
+  if (script_.empty() || machine.KeysBuffered() >= tk::Machine::kKeyBufferSize) return false;
+  if (nextKeyDue_ > until) return false;
+  now_ = std::max(now_, nextKeyDue_);
+  machine.PushKey(script_.front().key);
+  script_.pop_front();
+  nextKeyDue_ = now_;
+  idleSince_ = -1;
+  return true;
+}
+
+void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
+  if (!deadline) {
+    StartPendingTicks();
+    if (script_.empty()) {
+      now_ = std::max(now_, nextKeyDue_);
+      throw tk::ScriptEnded();
+    }
+    if (!DeliverDue(machine, std::max(now_, nextKeyDue_))) {
+      // The buffer is full and the program waits for a key: it has one.
+      return;
+    }
+    return;
+  }
+  if (DeliverDue(machine, *deadline)) return;
+  now_ = std::max(now_, *deadline);
+  if (script_.empty()) {
+    if (idleSince_ < 0) idleSince_ = now_;
+    if (now_ - idleSince_ > kIdleLimit) throw tk::ScriptEnded();
+  }
+}
+
+void HeadlessHost::Poll(tk::Machine& /*machine*/) {}
+
+void HeadlessHost::Sleep(tk::Machine& /*machine*/, tk::Micros duration) {
+  now_ += std::max<tk::Micros>(0, duration);
+}
+
+double HeadlessHost::SecondsSinceMidnight() {
+  return std::fmod(options_.startSeconds + static_cast<double>(now_) / 1e6, 86400.0);
+}
+
+void HeadlessHost::Tone(int frequency, tk::Micros duration) {
+  tones_.push_back(ToneRecord{frequency, now_, duration});
+}
+
+}  // namespace headless

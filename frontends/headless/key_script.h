@@ -1,0 +1,28 @@
+// Key scripts for the headless host: the keys a scripted player types, and
+// the clock ticks that pass between them.
+//
+// Text form: every character types itself (its PC key and scan code), except
+// `{...}`, which names a key or a pause:
+//   {Enter} {Esc} {Tab} {Bksp} {F1}..{F10} {Up} {Down} {Left} {Right}
+//   {Home} {End} {PgUp} {PgDn} {Ins} {Del} {{} (a brace) {wait N} (N ticks)
+// Line breaks are ignored; type {Enter} for Enter.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "toolkit/types.h"
+
+namespace headless {
+
+struct ScriptItem {
+  enum class Kind { kKey, kTicks };
+  Kind kind = Kind::kKey;
+  tk::KeyCode key{};
+  int ticks = 0;
+};
+
+// Throws std::invalid_argument naming the bad part.
+std::vector<ScriptItem> ParseKeyScript(std::string_view text);
+
+}  // namespace headless

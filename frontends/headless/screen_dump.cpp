@@ -1,0 +1,59 @@
+#include "frontends/headless/screen_dump.h"
+
+#include <cstdio>
+
+#include "frontends/common/cp437.h"
+
+namespace headless {
+
+namespace {
+
+std::size_t CellOffset(int row, int col) {
+  return static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1)) * 2;
+}
+
+std::string ImageRow(tk::ConstCellBuffer image, int row) {
+  std::string out;
+  for (int col = 1; col <= tk::kCols; ++col) {
+    const std::size_t at = CellOffset(row, col);
+    out += frontends::Cp437ToUtf8(at < image.size() ? image[at] : std::uint8_t{' '});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ScreenRow(const tk::Machine& machine, int row) {
+  return ImageRow(machine.ActiveScreen(), row);
+}
+
+std::string ScreenText(const tk::Machine& machine) { return ImageText(machine.ActiveScreen()); }
+
+std::string ImageText(tk::ConstCellBuffer image) {
+  std::string out;
+  for (int row = 1; row <= tk::kRows; ++row) {
+    out += ImageRow(image, row);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string AttrRow(const tk::Machine& machine, int row) {
+  std::string out;
+  char hex[3];
+  for (int col = 1; col <= tk::kCols; ++col) {
+    std::snprintf(hex, sizeof hex, "%02X", AttrAt(machine, row, col));
+    out += hex;
+  }
+  return out;
+}
+
+std::uint8_t CharAt(const tk::Machine& machine, int row, int col) {
+  return machine.ActiveScreen()[CellOffset(row, col)];
+}
+
+std::uint8_t AttrAt(const tk::Machine& machine, int row, int col) {
+  return machine.ActiveScreen()[CellOffset(row, col) + 1];
+}
+
+}  // namespace headless

@@ -1,0 +1,219 @@
+#include "frontends/launcher/launcher.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "frontends/headless/headless_host.h"
+#include "frontends/headless/screen_dump.h"
+#include "frontends/sound/tone_player.h"
+#include "frontends/terminal/terminal_host.h"
+
+namespace launcher {
+
+namespace {
+
+struct Parsed {
+  RunOptions run;
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool mono = false;
+  bool color = false;
+  bool mute = false;
+  bool noBell = false;
+  std::string keys;  // key script text for the headless host
+  std::string tail;  // the command tail
+};
+
+void Usage(std::ostream& out, const ProgramInfo& info) {
+  out << "Usage: " << info.name << " [options] [command tail]\n"
+      << info.title << "\n\n"
+      << "Options:\n"
+      << "  --seed N      deal or choose from a fixed seed (same seed, same keys, same game)\n"
+      << "  --mono        show a monochrome display\n"
+      << "  --color       use colours even when NO_COLOR is set\n"
+      << "  --mute        no sound (also: TEXTMODE_MUTE=1 in the environment)\n"
+      << "  --no-bell     no terminal bell when no audio device can be opened\n"
+      << "  --headless    run without a terminal: keys from --keys or --type, and the\n"
+      << "                final screen printed as text\n"
+      << "  --keys FILE   key script to type (implies --headless)\n"
+      << "  --type KEYS   key script given on the command line (implies --headless);\n"
+      << "                {Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
+      << "                lets N clock ticks pass\n"
+      << "  --help        show this help\n"
+      << "  --version     show the version\n";
+  if (!info.tailHelp.empty()) out << "\n" << info.tailHelp << "\n";
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out += text.str();
+  return true;
+}
+
+// Returns false with a message on a bad option.
+bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
+  std::vector<std::string> tail;
+  bool optionsDone = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (optionsDone || !arg.starts_with("--")) {
+      tail.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsDone = true;
+    } else if (arg == "--help") {
+      p.help = true;
+    } else if (arg == "--version") {
+      p.version = true;
+    } else if (arg == "--headless") {
+      p.headless = true;
+    } else if (arg == "--mono") {
+      p.mono = true;
+    } else if (arg == "--color" || arg == "--colour") {
+      p.color = true;
+    } else if (arg == "--mute") {
+      p.mute = true;
+    } else if (arg == "--no-bell") {
+      p.noBell = true;
+    } else if (arg == "--seed") {
+      std::string text;
+      if (!value(text)) return false;
+      char* end = nullptr;
+      const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || text[0] == '-') {
+        error = "--seed needs a whole number, not '" + text + "'";
+        return false;
+      }
+      p.run.seed = n;
+    } else if (arg == "--keys") {
+      std::string path;
+      if (!value(path)) return false;
+      if (!ReadFile(path, p.keys)) {
+        error = "cannot read the key script '" + path + "'";
+        return false;
+      }
+      p.headless = true;
+    } else if (arg == "--type") {
+      std::string text;
+      if (!value(text)) return false;
+      p.keys += text;
+      p.headless = true;
+    } else {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (i > 0) p.tail += ' ';
+    p.tail += tail[i];
+  }
+  return true;
+}
+
+// Runs the game and maps how it ended to an exit status; rethrows what the
+// caller must handle after the host is gone (a quit signal).
+int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn& game,
+          std::string& report, std::unique_ptr<tk::Machine>& machineOut) {
+  machineOut = std::make_unique<tk::Machine>(host, p.tail);
+  tk::Machine& machine = *machineOut;
+  try {
+    game(machine, p.run);
+    machine.Present();
+    return 0;
+  } catch (const tk::ProgramExit& exit) {
+    machine.Present();
+    return exit.status();
+  } catch (const tk::ProgramError& error) {
+    report = info.name + ": error " + std::to_string(error.number()) + ": " + error.what();
+    return 70;
+  }
+}
+
+}  // namespace
+
+int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
+  Parsed p;
+  std::string error;
+  if (!Parse(argc, argv, p, error)) {
+    std::cerr << info.name << ": " << error << "\n";
+    Usage(std::cerr, info);
+    return 2;
+  }
+  if (p.help) {
+    Usage(std::cout, info);
+    return 0;
+  }
+  if (p.version) {
+    std::cout << info.name << " " << info.version << "\n";
+    return 0;
+  }
+
+  std::string report;
+  int status = 0;
+  if (p.headless) {
+    headless::HeadlessHost::Options options;
+    options.monochrome = p.mono;
+    headless::HeadlessHost host(options);
+    try {
+      host.Type(p.keys);
+    } catch (const std::invalid_argument& bad) {
+      std::cerr << info.name << ": " << bad.what() << "\n";
+      return 2;
+    }
+    std::unique_ptr<tk::Machine> machine;
+    try {
+      status = RunOn(host, p, info, game, report, machine);
+    } catch (const tk::ScriptEnded&) {
+      status = 0;
+    }
+    if (machine) std::cout << headless::ScreenText(*machine);
+  } else {
+    int quitSignal = 0;
+    try {
+      terminal::TerminalOptions options;
+      options.forceMono = p.mono;
+      options.colorAlways = p.color;
+      options.noBell = p.noBell;
+      terminal::TerminalHost host(options, sound::MakeTonePlayer(p.mute));
+      std::unique_ptr<tk::Machine> machine;
+      try {
+        status = RunOn(host, p, info, game, report, machine);
+      } catch (const terminal::QuitSignal& quit) {
+        quitSignal = quit.signal();
+      }
+    } catch (const terminal::TerminalError& bad) {
+      std::cerr << info.name << ": " << bad.what() << "\n";
+      return 1;
+    }
+    // The host is gone and the terminal restored: end as the signal would.
+    if (quitSignal != 0) {
+      std::signal(quitSignal, SIG_DFL);
+      std::raise(quitSignal);
+      return 128 + quitSignal;
+    }
+  }
+  if (!report.empty()) std::cerr << report << "\n";
+  return status;
+}
+
+}  // namespace launcher

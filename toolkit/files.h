@@ -1,0 +1,41 @@
+// Handle-based file routines over the operating system's calls, reporting
+// DOS error codes: 0 success, -1 a short transfer, 2 file not found, 3 path
+// not found, 4 too many open files, 5 access denied, 6 invalid handle,
+// 12 invalid access code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tk {
+
+class Files {
+ public:
+  // access: 0 read, 1 write, 2 read/write; sharing 0..4 (DOS 3 and later).
+  void FileOpen(std::string_view name, std::int16_t access, std::int16_t sharing,
+                std::int16_t& handle, std::int16_t& err);
+  void FileCreate(std::string_view name, std::int16_t attributes, std::int16_t& handle,
+                  std::int16_t& err);
+  // count is unsigned, 1..65535; 0 returns at once leaving done and err.
+  // No more than memory.size() bytes are stored.
+  void FileRead(std::int16_t handle, std::span<std::uint8_t> memory, std::uint16_t count,
+                std::uint16_t& done, std::int16_t& err);
+  void FileWrite(std::int16_t handle, std::span<const std::uint8_t> memory, std::uint16_t count,
+                 std::uint16_t& done, std::int16_t& err);
+  void FileClose(std::int16_t handle);
+
+  // The emulated DOS major version (5 by default; 2 drops the sharing bits).
+  void SetDosVersion(int major) { dosMajor_ = major; }
+  // The open-mode byte of the last FileOpen, and the name buffer's text.
+  int LastOpenMode() const { return lastOpenMode_; }
+  std::string_view NameBuffer() const;
+
+ private:
+  std::array<char, 80> nameBuffer_{};
+  int dosMajor_ = 5;
+  int lastOpenMode_ = 0;
+};
+
+}  // namespace tk

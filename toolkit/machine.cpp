@@ -1,0 +1,148 @@
+#include "toolkit/machine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tk {
+
+Machine::Machine(Host& host, std::string commandTail)
+    : host_(host),
+      commandTail_(std::move(commandTail)),
+      mode_(host.Monochrome() ? kModeMono : kModeColour) {
+  startMicros_ = host_.Now();
+  // A freshly booted text screen: blanks in light grey on black.
+  for (std::size_t i = 0; i < video_.size(); i += 2) {
+    video_[i] = ' ';
+    video_[i + 1] = 0x07;
+  }
+}
+
+std::span<std::uint8_t> Machine::video_span() {
+  return std::span<std::uint8_t>(video_.data(), IsMono() ? kPageSize : video_.size());
+}
+
+std::span<const std::uint8_t> Machine::Video() const {
+  return std::span<const std::uint8_t>(video_.data(), IsMono() ? kPageSize : video_.size());
+}
+
+std::size_t Machine::PageStart(int page) const {
+  if (IsMono()) return 0;
+  const int p = ((page % kColourPages) + kColourPages) % kColourPages;
+  return static_cast<std::size_t>(p) * kPageSize;
+}
+
+std::span<std::uint8_t> Machine::Page(int page) {
+  return std::span<std::uint8_t>(video_.data() + PageStart(page), kPageSize);
+}
+
+std::span<const std::uint8_t> Machine::Page(int page) const {
+  return std::span<const std::uint8_t>(video_.data() + PageStart(page), kPageSize);
+}
+
+std::span<const std::uint8_t> Machine::ActiveScreen() const {
+  return Page(ActivePage()).first(kScreenBytes);
+}
+
+void Machine::SetCursor(int row, int col) {
+  cursorRow_ = std::clamp(row, 0, kRows - 1);
+  cursorCol_ = std::clamp(col, 0, kCols - 1);
+}
+
+std::uint8_t Machine::ReadAttrAtCursor() const {
+  const std::size_t at = static_cast<std::size_t>(cursorRow_ * kCols + cursorCol_) * 2 + 1;
+  return ActiveScreen()[at];
+}
+
+void Machine::WriteCharAttr(std::uint8_t ch, std::uint8_t attr, int count) {
+  auto page = Page(ActivePage());
+  std::size_t at = static_cast<std::size_t>(cursorRow_ * kCols + cursorCol_) * 2;
+  for (int i = 0; i < count && at + 1 < kScreenBytes; ++i, at += 2) {
+    page[at] = ch;
+    page[at + 1] = attr;
+  }
+}
+
+void Machine::Teletype(std::uint8_t ch) {
+  auto page = Page(ActivePage());
+  const std::size_t at = static_cast<std::size_t>(cursorRow_ * kCols + cursorCol_) * 2;
+  page[at] = ch;
+  int row = cursorRow_;
+  int col = cursorCol_ + 1;
+  if (col >= kCols) {
+    col = 0;
+    row = std::min(row + 1, kRows - 1);
+  }
+  cursorRow_ = row;
+  cursorCol_ = col;
+}
+
+void Machine::Pace(double micros) {
+  pacingDebt_ += micros;
+  if (pacingDebt_ >= static_cast<double>(kPacingMicros)) {
+    const auto due = static_cast<Micros>(pacingDebt_);
+    pacingDebt_ -= static_cast<double>(due);
+    host_.Present(*this);
+    host_.Sleep(*this, due);
+  }
+}
+
+void Machine::SyncCell() {
+  if (IsMono()) return;
+  Pace(kMicrosPerSyncedCell);
+}
+
+std::uint8_t Machine::ReadCrtStatus() {
+  // Alternate display and retrace on successive reads, so a wait loop
+  // written against the register always makes progress.
+  ++crtPhase_;
+  return static_cast<std::uint8_t>(crtPhase_ & 1U);
+}
+
+void Machine::PushKey(KeyCode key) {
+  if (keyCount_ >= kKeyBufferSize) return;  // a full PC buffer drops the key
+  keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = key;
+  ++keyCount_;
+}
+
+bool Machine::KeyWaiting() {
+  if (keyCount_ == 0) host_.Poll(*this);
+  return keyCount_ > 0;
+}
+
+KeyCode Machine::TakeKey() {
+  while (keyCount_ == 0) WaitForKeyOrTime(std::nullopt);
+  const KeyCode key = keys_[keyHead_];
+  keyHead_ = (keyHead_ + 1) % kKeyBufferSize;
+  --keyCount_;
+  return key;
+}
+
+void Machine::WaitForKeyOrTime(std::optional<Micros> deadline) {
+  if (keyCount_ > 0) return;
+  host_.Present(*this);
+  host_.Wait(*this, deadline);
+}
+
+std::uint32_t Machine::Ticks() {
+  const Micros elapsed = std::max<Micros>(0, host_.Now() - startMicros_);
+  return static_cast<std::uint32_t>(elapsed * kPitHz / (kPitPerTick * 1'000'000));
+}
+
+Micros Machine::TickStart(std::uint32_t tick) const {
+  // Smallest time t with floor(t * kPitHz / (kPitPerTick * 1e6)) >= tick.
+  const std::int64_t num = static_cast<std::int64_t>(tick) * kPitPerTick * 1'000'000;
+  return startMicros_ + (num + kPitHz - 1) / kPitHz;
+}
+
+void Machine::PlayTone(int frequency, Micros duration) {
+  Micros now = host_.Now();
+  if (now < speakerBusyUntil_) {
+    host_.Present(*this);
+    host_.Sleep(*this, speakerBusyUntil_ - now);
+    now = host_.Now();
+  }
+  host_.Tone(frequency, duration);
+  speakerBusyUntil_ = frequency > 0 ? now + duration : now;
+}
+
+}  // namespace tk

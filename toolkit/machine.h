@@ -1,0 +1,148 @@
+// The emulated text-mode PC: video memory, BIOS data, hardware cursor,
+// keyboard buffer, tick clock, retrace pacing, speaker and the 8x8 font.
+// The toolkit routines reach "the platform" only through this class.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "toolkit/host.h"
+#include "toolkit/types.h"
+
+namespace tk {
+
+class Machine {
+ public:
+  // Video BIOS modes: 3 = 80x25 colour text, 7 = 80x25 monochrome text.
+  static constexpr std::uint8_t kModeColour = 3;
+  static constexpr std::uint8_t kModeMono = 7;
+  // The BIOS page size word (0040:004C) for 80x25 text.
+  static constexpr std::uint16_t kPageSize = 4096;
+  static constexpr int kColourPages = 8;
+  // CRT controller ports the BIOS records at 0040:0063.
+  static constexpr std::uint16_t kCrtColour = 0x3D4;
+  static constexpr std::uint16_t kCrtMono = 0x3B4;
+  // A PC keyboard buffer holds 15 keys (16 slots, one kept free).
+  static constexpr std::size_t kKeyBufferSize = 15;
+  // The timer chip runs at 1193182 Hz and the BIOS counts one tick every
+  // 65536 of its cycles: about 18.2065 ticks a second, 54.925 ms a tick.
+  static constexpr std::int64_t kPitHz = 1193182;
+  static constexpr std::int64_t kPitPerTick = 65536;
+  // A synchronised transfer gets one cell through per active scan line:
+  // 200 lines at 59.92 Hz, about 83.4 us a cell.
+  static constexpr double kMicrosPerSyncedCell = 1e6 / (59.92 * 200.0);
+  // How often retrace pacing lets the host present and sleep (1/60 s).
+  static constexpr Micros kPacingMicros = 16667;
+
+  // `commandTail` is the raw text after the program's own options.
+  Machine(Host& host, std::string commandTail = {});
+
+  Host& host() { return host_; }
+
+  // --- BIOS data and video memory --------------------------------------
+  std::uint8_t VideoMode() const { return mode_; }
+  bool IsMono() const { return mode_ == kModeMono; }
+  std::uint8_t Columns() const { return 80; }            // 0040:004A
+  std::uint16_t PageSize() const { return kPageSize; }   // 0040:004C
+  std::uint16_t CrtPort() const { return IsMono() ? kCrtMono : kCrtColour; }  // 0040:0063
+  std::uint8_t ActivePage() const { return 0; }
+
+  // All of video memory: 8 pages of 4096 bytes in colour, one in monochrome.
+  std::span<std::uint8_t> Video() { return video_span(); }
+  std::span<const std::uint8_t> Video() const;
+  // Byte offset of a page within Video(): page x page size in colour, always
+  // 0 in monochrome. Pages outside 0..7 are taken modulo 8.
+  std::size_t PageStart(int page) const;
+  // The bytes of one page (4096), for bounded writes.
+  std::span<std::uint8_t> Page(int page);
+  std::span<const std::uint8_t> Page(int page) const;
+  // The 4000 bytes shown: the active page.
+  std::span<const std::uint8_t> ActiveScreen() const;
+
+  // --- hardware cursor (0-based, on the active page) ----------------------
+  int CursorRow() const { return cursorRow_; }
+  int CursorCol() const { return cursorCol_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  void SetCursor(int row, int col);  // clamped to the screen
+  void SetCursorVisible(bool on) { cursorVisible_ = on; }
+
+  // Video BIOS services on the active page, at the hardware cursor.
+  // 08h: attribute of the cell under the cursor.
+  std::uint8_t ReadAttrAtCursor() const;
+  // 09h: write `count` copies of ch with attr from the cursor, cursor stays.
+  void WriteCharAttr(std::uint8_t ch, std::uint8_t attr, int count);
+  // 0Eh: teletype in text mode: write ch keeping the cell's attribute, then
+  // advance the cursor one cell (to the next row at the line end; no scroll
+  // past the last row).
+  void Teletype(std::uint8_t ch);
+
+  // --- retrace --------------------------------------------------------------
+  // One synchronised transfer: wait for display, wait for retrace, go.
+  // Charges the time of one cell and paces the host about every 1/60 s.
+  void SyncCell();
+  // The CRT status register (port + 6): bit 0 set during a retrace.
+  std::uint8_t ReadCrtStatus();
+
+  // --- keyboard -----------------------------------------------------------
+  // Called by hosts: add a key; dropped when the buffer is full.
+  void PushKey(KeyCode key);
+  // 16h/01h: is a key waiting (the host is polled first); the key stays.
+  bool KeyWaiting();
+  // 16h/00h: take the next key, blocking until there is one.
+  KeyCode TakeKey();
+  std::size_t KeysBuffered() const { return keyCount_; }
+  // Block until a key is waiting, or until the given host time.
+  void WaitForKeyOrTime(std::optional<Micros> deadline);
+
+  // --- clock ----------------------------------------------------------------
+  // 1Ah/00h: ticks since the machine started (the low 16 bits are what
+  // pauses count).
+  std::uint32_t Ticks();
+  // Host time at which tick number `tick` begins.
+  Micros TickStart(std::uint32_t tick) const;
+  Micros Now() { return host_.Now(); }
+  double SecondsSinceMidnight() { return host_.SecondsSinceMidnight(); }
+
+  // --- speaker --------------------------------------------------------------
+  // Sound freq for duration: returns at once unless a tone still sounds, in
+  // which case it first waits for that tone to end. freq 0 = silence.
+  void PlayTone(int frequency, Micros duration);
+
+  // --- mouse ----------------------------------------------------------------
+  // 33h/0005h: presses of a button since the last query. No mouse here.
+  int MousePresses(int /*button*/) { return 0; }
+
+  // --- 8x8 character shapes (F000:FA6E) ------------------------------------
+  // 8 bytes for code & 127, top row first, bit 7 the leftmost dot.
+  static const std::array<std::uint8_t, 8>& FontShape(std::uint8_t code);
+
+  // --- program ------------------------------------------------------------
+  const std::string& CommandTailRaw() const { return commandTail_; }
+  // Show the screen now (before waits and at exit).
+  void Present() { host_.Present(*this); }
+
+ private:
+  std::span<std::uint8_t> video_span();
+  void Pace(double micros);
+
+  Host& host_;
+  std::string commandTail_;
+  std::uint8_t mode_;
+  std::array<std::uint8_t, kColourPages * kPageSize> video_{};
+  int cursorRow_ = 0;
+  int cursorCol_ = 0;
+  bool cursorVisible_ = true;
+  std::array<KeyCode, kKeyBufferSize> keys_{};
+  std::size_t keyHead_ = 0;
+  std::size_t keyCount_ = 0;
+  Micros startMicros_ = 0;
+  double pacingDebt_ = 0.0;
+  Micros speakerBusyUntil_ = 0;
+  std::uint32_t crtPhase_ = 0;
+};
+
+}  // namespace tk

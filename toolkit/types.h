@@ -1,0 +1,81 @@
+// Types shared by the toolkit, the hosts and both games.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace tk {
+
+// A key as the keyboard BIOS reports it: character code (0 for keys without
+// one, such as function and cursor keys) and scan code. F1..F10 are 59..68.
+struct KeyCode {
+  std::uint8_t ascii = 0;
+  std::uint8_t scan = 0;
+  friend bool operator==(const KeyCode&, const KeyCode&) = default;
+};
+
+// One text page of 80 x 25 cells, row after row, each cell a character code
+// (code page 437) followed by its attribute byte.
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+inline constexpr std::size_t kScreenBytes = 4000;
+using ScreenImage = std::array<std::uint8_t, kScreenBytes>;
+
+// A cell buffer handed to a routine: the routine never writes outside it.
+using CellBuffer = std::span<std::uint8_t>;
+using ConstCellBuffer = std::span<const std::uint8_t>;
+
+// An on-screen window description, twelve 16-bit fields in this order.
+struct WindowSpec {
+  std::int16_t top = 0;
+  std::int16_t left = 0;
+  std::int16_t bottom = 0;
+  std::int16_t right = 0;
+  std::int16_t frameType = 0;
+  std::int16_t fore = 0;
+  std::int16_t back = 0;
+  std::int16_t explode = 0;
+  std::int16_t shadow = 0;
+  std::int16_t titleColor = 0;
+  std::int16_t page = 0;
+  std::int16_t noSync = 0;
+};
+
+// Flags as the games store them.
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;
+
+// Thrown by EndProgram: unwinds to main, which exits with `status`.
+class ProgramExit : public std::exception {
+ public:
+  explicit ProgramExit(int status) : status_(status) {}
+  int status() const { return status_; }
+  const char* what() const noexcept override { return "program exit"; }
+
+ private:
+  int status_;
+};
+
+// A programming error in a call to the console layer: a numbered report that
+// ends the program (main prints it after the screen is restored).
+class ProgramError : public std::runtime_error {
+ public:
+  ProgramError(int number, const std::string& message)
+      : std::runtime_error(message), number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+// Thrown by the headless host when a routine waits for a key and the key
+// script has run out, so a scripted run always ends.
+class ScriptEnded : public std::runtime_error {
+ public:
+  ScriptEnded() : std::runtime_error("key script ended while waiting for a key") {}
+};
+
+}  // namespace tk
