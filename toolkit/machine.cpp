@@ -86,10 +86,7 @@ void Machine::Pace(double micros) {
   }
 }
 
-void Machine::SyncCell() {
-  if (IsMono()) return;
-  Pace(kMicrosPerSyncedCell);
-}
+void Machine::SyncCell() { Pace(kMicrosPerSyncedCell); }
 
 std::uint8_t Machine::ReadCrtStatus() {
   // Alternate display and retrace on successive reads, so a wait loop

@@ -83,6 +83,8 @@ class Machine {
   // --- retrace --------------------------------------------------------------
   // One synchronised transfer: wait for display, wait for retrace, go.
   // Charges the time of one cell and paces the host about every 1/60 s.
+  // The routines decide when to synchronise (a colour adapter with noSync 0,
+  // or SwapAttr on every adapter); this call always charges the wait.
   void SyncCell();
   // The CRT status register (port + 6): bit 0 set during a retrace.
   std::uint8_t ReadCrtStatus();
