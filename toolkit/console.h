@@ -14,10 +14,11 @@ namespace tk {
 
 // Error numbers of the console layer's programming-error reports.
 enum ConsoleError : int {
-  kErrOutOfData = 4,       // ReadData past the last item
-  kErrIllegalCall = 5,     // an argument outside its range
-  kErrOverflow = 6,        // RoundToInt outside the 16-bit range
-  kErrBadFormat = 13,      // PrintUsing format without "#"
+  kErrOutOfData = 4,        // ReadData past the last item
+  kErrIllegalCall = 5,      // an argument outside its range
+  kErrOverflow = 6,         // RoundToInt outside the 16-bit range
+  kErrDivisionByZero = 11,  // Remainder with a divisor of 0
+  kErrBadFormat = 13,       // PrintUsing format without "#"
 };
 
 // The text of a picture format ("###", "#.#", "###.##", ...) for a value,
