@@ -37,8 +37,9 @@ std::int64_t CellIndex(int row, int col, std::int64_t width) {
   return (static_cast<std::int64_t>(row) - 1) * width + (static_cast<std::int64_t>(col) - 1);
 }
 
-// Cells [first, first + count) of a byte span that can hold any of their
-// bytes: the part of the run worth visiting. `count` stays in range.
+// The indices [begin, end) within a run of `count` cells starting at cell
+// `first` whose cells have a byte inside a span of `size` bytes: the only
+// part of the run worth visiting.
 struct CellRange {
   std::int64_t begin = 0;
   std::int64_t end = 0;
@@ -71,7 +72,7 @@ bool Synced(const Machine& machine, int noSync) {
 }
 
 // Writes the characters of text with one attribute into consecutive cells,
-// running on into the next row; `sync` (if given) runs before each cell.
+// running on into the next row; `before` runs before each cell is stored.
 template <typename BeforeCell>
 void WriteRun(std::span<std::uint8_t> bytes, std::string_view text, std::int64_t firstCell,
               std::uint8_t attr, BeforeCell before) {
