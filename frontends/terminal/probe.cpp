@@ -1,0 +1,135 @@
+// terminal_probe: shows known cells through the terminal host (all 256
+// codes, the 16 colours on every background, blink, a line of text and the
+// cursor) and echoes each key as its (character, scan) pair, until Q or
+// Escape. --crash crashes on purpose after the first frame, to check that
+// the terminal is put back.
+//
+// Options: --mono, --color, --no-bell, --crash. B rings a tone.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "frontends/sound/tone_player.h"
+#include "frontends/terminal/terminal_host.h"
+#include "toolkit/machine.h"
+
+namespace {
+
+constexpr int kCodesRow = 2;     // 8 rows of 32 codes
+constexpr int kColoursRow = 11;  // 8 backgrounds, 16 foregrounds each
+constexpr int kBlinkRow = 20;
+constexpr int kTextRow = 21;
+constexpr int kStatusRow = 23;
+
+void Put(tk::Machine& machine, int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  auto page = machine.Page(machine.ActivePage());
+  const auto at = static_cast<std::size_t>(row * tk::kCols + col) * 2;
+  if (at + 1 >= tk::kScreenBytes) return;
+  page[at] = ch;
+  page[at + 1] = attr;
+}
+
+void PutText(tk::Machine& machine, int row, int col, std::string_view text, std::uint8_t attr) {
+  for (char c : text) Put(machine, row, col++, static_cast<std::uint8_t>(c), attr);
+}
+
+char Hex(int n) {
+  return "0123456789ABCDEF"[n & 15];
+}
+
+void DrawScreen(tk::Machine& machine) {
+  PutText(machine, 0, 0, "Terminal probe: every code, the colours, keys as (character,scan).",
+          0x0F);
+  PutText(machine, 0, 68, "Q/Esc quits", 0x07);
+  for (int code = 0; code < 256; ++code) {
+    const int row = kCodesRow + code / 32;
+    if (code % 32 == 0) {
+      Put(machine, row, 0, static_cast<std::uint8_t>(Hex(code >> 4)), 0x07);
+      Put(machine, row, 1, '0', 0x07);
+    }
+    Put(machine, row, 4 + (code % 32) * 2, static_cast<std::uint8_t>(code), 0x07);
+  }
+  for (int bg = 0; bg < 8; ++bg) {
+    const int row = kColoursRow + bg;
+    Put(machine, row, 0, 'b', 0x07);
+    Put(machine, row, 1, static_cast<std::uint8_t>(Hex(bg)), 0x07);
+    for (int fg = 0; fg < 16; ++fg) {
+      const auto attr = static_cast<std::uint8_t>(bg << 4 | fg);
+      Put(machine, row, 4 + fg * 3, ' ', attr);
+      Put(machine, row, 5 + fg * 3, static_cast<std::uint8_t>(Hex(fg)), attr);
+      Put(machine, row, 6 + fg * 3, ' ', attr);
+    }
+  }
+  PutText(machine, kBlinkRow, 0, "Blink:", 0x07);
+  PutText(machine, kBlinkRow, 8, "yellow on black", 0x8E);
+  PutText(machine, kBlinkRow, 25, "white on red", 0xCF);
+  PutText(machine, kTextRow, 0, "Text:", 0x07);
+  PutText(machine, kTextRow, 8, "The quick brown fox jumps over the lazy dog 0123456789", 0x1F);
+  Put(machine, kTextRow, 63, 3, 0x1C);
+  Put(machine, kTextRow, 64, 4, 0x1C);
+  Put(machine, kTextRow, 65, 5, 0x10);
+  Put(machine, kTextRow, 66, 6, 0x10);
+  PutText(machine, kStatusRow, 0, "Key:", 0x07);
+}
+
+void ShowKey(tk::Machine& machine, int count, tk::KeyCode key) {
+  char text[48];
+  std::snprintf(text, sizeof text, "#%-4d (%d,%d)      ", count % 10000, key.ascii, key.scan);
+  PutText(machine, kStatusRow, 5, text, 0x07);
+  machine.SetCursor(kStatusRow, 26);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  terminal::TerminalOptions options;
+  bool crash = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--mono") {
+      options.forceMono = true;
+    } else if (arg == "--color") {
+      options.colorAlways = true;
+    } else if (arg == "--no-bell") {
+      options.noBell = true;
+    } else if (arg == "--crash") {
+      crash = true;
+    } else {
+      std::cerr << "usage: terminal_probe [--mono] [--color] [--no-bell] [--crash]\n";
+      return 2;
+    }
+  }
+
+  int quitSignal = 0;
+  try {
+    terminal::TerminalHost host(options, sound::MakeTonePlayer(false));
+    tk::Machine machine(host);
+    try {
+      DrawScreen(machine);
+      machine.SetCursor(kStatusRow, 26);
+      machine.SetCursorVisible(true);
+      machine.Present();
+      if (crash) std::raise(SIGSEGV);
+      for (int count = 1;; ++count) {
+        const tk::KeyCode key = machine.TakeKey();
+        if (key.ascii == 'q' || key.ascii == 'Q' || key.ascii == 27) break;
+        if (key.ascii == 'b' || key.ascii == 'B') machine.PlayTone(880, 100'000);
+        ShowKey(machine, count, key);
+      }
+    } catch (const terminal::QuitSignal& quit) {
+      quitSignal = quit.signal();
+    }
+  } catch (const terminal::TerminalError& error) {
+    std::cerr << "terminal_probe: " << error.what() << "\n";
+    return 1;
+  }
+  if (quitSignal != 0) {
+    std::signal(quitSignal, SIG_DFL);
+    std::raise(quitSignal);
+    return 128 + quitSignal;
+  }
+  return 0;
+}

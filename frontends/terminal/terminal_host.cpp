@@ -1,0 +1,646 @@
+#include "frontends/terminal/terminal_host.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "frontends/common/cp437.h"
+#include "frontends/terminal/colour_map.h"
+#include "frontends/terminal/key_decoder.h"
+#include "toolkit/machine.h"
+
+// term.h defines short macro names for every capability; keep them out.
+#undef lines
+#undef columns
+
+namespace terminal {
+
+namespace {
+
+// --- what the signal handlers share with the host ---------------------------
+// Only one TerminalHost runs at a time; these belong to it.
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+volatile std::sig_atomic_t gWakeFd = -1;  // write end of the self-pipe
+
+// Written by the crash handler: the terminal's own reset sequences and the
+// terminal modes from before start-up. Filled before the handler is armed.
+char gResetString[512];
+volatile std::sig_atomic_t gResetLength = 0;
+struct termios gSavedTermios;
+volatile std::sig_atomic_t gHaveTermios = 0;
+
+bool gHostRunning = false;
+
+constexpr std::array<int, 4> kQuitSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// A quit request: remember it and wake the wait; the wait throws QuitSignal.
+void OnQuitSignal(int sig) {
+  const int savedErrno = errno;
+  gQuitSignal = sig;
+  const int fd = gWakeFd;
+  if (fd >= 0) {
+    const char byte = 1;
+    const ssize_t written = write(fd, &byte, 1);
+    static_cast<void>(written);
+  }
+  errno = savedErrno;
+}
+
+// A crash: put the terminal back with async-signal-safe calls only, then let
+// the signal do what it would have done (SA_RESETHAND restored the default).
+void OnCrashSignal(int sig) {
+  const auto length = static_cast<std::size_t>(gResetLength);
+  if (length > 0) {
+    const ssize_t written = write(STDOUT_FILENO, gResetString, length);
+    static_cast<void>(written);
+  }
+  if (gHaveTermios != 0) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
+  raise(sig);
+}
+
+// A terminfo string, without the padding specifications ("$<5>") that only
+// tputs understands; empty when the terminal has no such capability.
+std::string CapabilityString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) {
+    return {};
+  }
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+// The terminal library's name for a key, as the decoder's.
+RawInput FromCurses(wint_t key) {
+  const auto code = static_cast<int>(key);
+  if (code >= KEY_F0 + 1 && code <= KEY_F0 + 63) return RawInput::Function(code - KEY_F0);
+  switch (code) {
+    case KEY_ENTER:
+      return RawInput::Key(Special::kEnter);
+    case KEY_BACKSPACE:
+      return RawInput::Key(Special::kBackspace);
+    case KEY_BTAB:
+      return RawInput::Key(Special::kBackTab);
+    case KEY_UP:
+      return RawInput::Key(Special::kUp);
+    case KEY_DOWN:
+      return RawInput::Key(Special::kDown);
+    case KEY_LEFT:
+      return RawInput::Key(Special::kLeft);
+    case KEY_RIGHT:
+      return RawInput::Key(Special::kRight);
+    case KEY_HOME:
+    case KEY_A1:
+      return RawInput::Key(Special::kHome);
+    case KEY_END:
+    case KEY_C1:
+      return RawInput::Key(Special::kEnd);
+    case KEY_PPAGE:
+    case KEY_A3:
+      return RawInput::Key(Special::kPageUp);
+    case KEY_NPAGE:
+    case KEY_C3:
+      return RawInput::Key(Special::kPageDown);
+    case KEY_IC:
+      return RawInput::Key(Special::kInsert);
+    case KEY_DC:
+      return RawInput::Key(Special::kDelete);
+    case KEY_B2:
+      return RawInput::Key(Special::kKeypadCentre);
+    case KEY_RESIZE:
+      return RawInput::Key(Special::kResize);
+    default:
+      return RawInput::Key(Special::kUnknown);
+  }
+}
+
+tk::Micros MonotonicMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<tk::Micros>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Bursts of tones closer than this ring the bell once.
+constexpr tk::Micros kBellBurstGap = 300'000;
+// A batch of input is at most this long (a paste cannot grow it forever).
+constexpr std::size_t kMaxBatch = 4096;
+
+}  // namespace
+
+struct TerminalHost::Impl {
+  TerminalOptions options;
+  std::unique_ptr<sound::TonePlayer> player;
+
+  SCREEN* screen = nullptr;
+  WINDOW* window = nullptr;  // the 80x25 screen inside the terminal
+  bool restored = false;
+  bool monochrome = false;
+  ColourDepth depth = ColourDepth::kMono;
+  std::array<CellStyle, 256> styles{};
+  int defaultFg = -1;
+  int defaultBg = -1;
+
+  int wakePipe[2] = {-1, -1};
+  std::array<struct sigaction, kQuitSignals.size()> oldQuit{};
+  std::array<struct sigaction, kCrashSignals.size()> oldCrash{};
+  bool handlersInstalled = false;
+  sigset_t oldMask{};
+  sigset_t waitMask{};  // the mask while blocked in ppoll: signals let in
+  bool maskChanged = false;
+  std::vector<char> altStack;
+  stack_t oldAltStack{};
+  bool altStackInstalled = false;
+
+  // What the terminal shows: the last presented page and the layout.
+  enum class Layout { kNone, kScreen, kNotice };
+  Layout layout = Layout::kNone;
+  int termRows = 0;
+  int termCols = 0;
+  std::array<std::uint8_t, tk::kScreenBytes> shown{};
+  bool shownValid = false;
+  bool repaint = false;  // Ctrl+L: have the terminal library repaint all
+  bool stale = false;    // resized or repaint asked for since the last Show
+  int cursorState = -1;  // what curs_set was last given
+
+  std::optional<tk::Micros> lastToneEnd;
+
+  void Start();
+  void InstallSignals();
+  void UninstallSignals();
+  void BuildResetString();
+  void Shutdown();
+
+  bool UpdateLayout();
+  void DrawCell(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  int PairFor(std::uint8_t attr);
+  void Show(const tk::Machine& machine);
+
+  void CheckQuit();
+  bool Drain(tk::Machine& machine);
+  void Block(std::optional<tk::Micros> until);
+};
+
+TerminalHost::TerminalHost(const TerminalOptions& options,
+                           std::unique_ptr<sound::TonePlayer> player)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  impl_->player = std::move(player);
+  if (gHostRunning) throw TerminalError("a terminal host is already running");
+  try {
+    impl_->Start();
+  } catch (...) {
+    impl_->Shutdown();
+    throw;
+  }
+  gHostRunning = true;
+}
+
+TerminalHost::~TerminalHost() {
+  Restore();
+}
+
+void TerminalHost::Restore() {
+  if (impl_->restored) return;
+  impl_->Shutdown();
+  gHostRunning = false;
+}
+
+void TerminalHost::Impl::Start() {
+  // ncursesw draws non-ASCII cells as blanks without a UTF-8 character type.
+  // Only the character type is taken from the environment: number formatting
+  // stays that of the C locale.
+  if (std::setlocale(LC_CTYPE, "") == nullptr || !LocaleIsUtf8()) {
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !LocaleIsUtf8()) {
+      throw TerminalError(
+          "needs a UTF-8 locale for its box and card glyphs: set LANG (or LC_ALL) to a UTF-8 "
+          "locale such as C.UTF-8");
+    }
+  }
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    throw TerminalError(
+        "needs a terminal: standard input and output must be a terminal (use --headless to run "
+        "without one)");
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    throw TerminalError("needs to know the terminal type: TERM is not set");
+  }
+  if (std::strcmp(term, "dumb") == 0) {
+    throw TerminalError("needs a terminal that can place the cursor: TERM is dumb");
+  }
+  if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = 1;
+
+  InstallSignals();
+
+  // A lone Escape is told from the start of a key sequence after 25 ms, not
+  // the default second. An ESCDELAY in the environment still wins.
+  set_escdelay(25);
+  screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    throw TerminalError(std::string("does not know the terminal type TERM=") + term +
+                        " (try TERM=xterm-256color)");
+  }
+  set_term(screen);
+  if (CapabilityString("cup").empty()) {
+    throw TerminalError(std::string("needs a terminal that can place the cursor; TERM=") + term +
+                        " cannot");
+  }
+  BuildResetString();
+
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  nodelay(stdscr, TRUE);  // input is read only after poll() says it is there
+  curs_set(0);
+  cursorState = 0;
+  // Keypad Enter in application mode, where the terminal description lacks it.
+  define_key("\033OM", KEY_ENTER);
+
+  const char* noColor = std::getenv("NO_COLOR");
+  const bool noColorSet = noColor != nullptr && *noColor != '\0';
+  monochrome = options.forceMono || !has_colors() || (noColorSet && !options.colorAlways);
+  if (!monochrome) {
+    start_color();
+    depth = DepthFor(COLORS, false);
+    if (depth == ColourDepth::kMono) monochrome = true;
+  }
+  for (int a = 0; a < 256; ++a) {
+    styles[static_cast<std::size_t>(a)] = StyleFor(static_cast<std::uint8_t>(a), depth);
+  }
+  if (!monochrome) {
+    // Pair 0 is light grey on black, the colour of a fresh text screen.
+    const CellStyle plain = StyleFor(0x07, depth);
+    defaultFg = plain.fg;
+    defaultBg = plain.bg;
+    assume_default_colors(defaultFg, defaultBg);
+  }
+  // Nothing of stdscr is pending, so reading keys through it never refreshes it.
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+}
+
+void TerminalHost::Impl::InstallSignals() {
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wakePipe[0] = wakePipe[1] = -1;
+    throw TerminalError(std::string("cannot create a pipe: ") + std::strerror(errno));
+  }
+  gQuitSignal = 0;
+  gWakeFd = wakePipe[1];
+
+  // The crash handler runs on a stack of its own: a stack overflow is a crash too.
+  altStack.resize(64 * 1024);
+  stack_t stack{};
+  stack.ss_sp = altStack.data();
+  stack.ss_size = altStack.size();
+  if (sigaltstack(&stack, &oldAltStack) == 0) altStackInstalled = true;
+
+  // No SA_RESTART: a blocked read or poll returns at once for a quit signal.
+  struct sigaction quit {};
+  quit.sa_handler = OnQuitSignal;
+  sigemptyset(&quit.sa_mask);
+  quit.sa_flags = 0;
+  for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
+    sigaction(kQuitSignals[i], &quit, &oldQuit[i]);
+  }
+  struct sigaction crash {};
+  crash.sa_handler = OnCrashSignal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags =
+      static_cast<int>(static_cast<unsigned>(SA_ONSTACK) | static_cast<unsigned>(SA_RESETHAND));
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
+  }
+  handlersInstalled = true;
+
+  // Quit signals and resizes are let in only while the host blocks in
+  // ppoll(), so one that arrives just before the wait still ends the wait.
+  sigset_t block;
+  sigemptyset(&block);
+  for (int sig : kQuitSignals) sigaddset(&block, sig);
+  sigaddset(&block, SIGWINCH);
+  if (sigprocmask(SIG_BLOCK, &block, &oldMask) == 0) {
+    maskChanged = true;
+    waitMask = oldMask;
+    for (int sig : kQuitSignals) sigdelset(&waitMask, sig);
+    sigdelset(&waitMask, SIGWINCH);
+  }
+}
+
+void TerminalHost::Impl::BuildResetString() {
+  std::string reset;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += CapabilityString(cap);
+  if (reset.size() > sizeof(gResetString)) reset.clear();
+  std::memcpy(gResetString, reset.data(), reset.size());
+  gResetLength = static_cast<std::sig_atomic_t>(reset.size());
+}
+
+void TerminalHost::Impl::UninstallSignals() {
+  if (maskChanged) {
+    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+    maskChanged = false;
+  }
+  if (handlersInstalled) {
+    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
+      sigaction(kQuitSignals[i], &oldQuit[i], nullptr);
+    }
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+      sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
+    }
+    handlersInstalled = false;
+  }
+  if (altStackInstalled) {
+    sigaltstack(&oldAltStack, nullptr);
+    altStackInstalled = false;
+  }
+  gWakeFd = -1;
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+void TerminalHost::Impl::Shutdown() {
+  if (restored) return;
+  restored = true;
+  if (screen != nullptr) {
+    // endwin puts back the cursor, the keypad, the colours, the main screen
+    // and the terminal modes from before start-up.
+    if (window != nullptr) delwin(window);
+    window = nullptr;
+    curs_set(1);
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+  }
+  gResetLength = 0;
+  gHaveTermios = 0;
+  UninstallSignals();
+}
+
+// --- display ---------------------------------------------------------------
+
+// Lays the 80x25 screen out in the terminal as it is now: centred when the
+// terminal is large enough, else a notice of the size needed. Returns true
+// when the screen area must be drawn afresh.
+bool TerminalHost::Impl::UpdateLayout() {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  const Layout wanted =
+      (rows >= tk::kRows && cols >= tk::kCols) ? Layout::kScreen : Layout::kNotice;
+  if (wanted == layout && rows == termRows && cols == termCols) return false;
+  layout = wanted;
+  termRows = rows;
+  termCols = cols;
+  if (window != nullptr) delwin(window);
+  window = nullptr;
+  werase(stdscr);
+  if (wanted == Layout::kScreen) {
+    window = newwin(tk::kRows, tk::kCols, (rows - tk::kRows) / 2, (cols - tk::kCols) / 2);
+  }
+  if (window == nullptr) {
+    layout = Layout::kNotice;
+    const std::string notice =
+        "Need 80x25, have " + std::to_string(cols) + "x" + std::to_string(rows);
+    const int width = static_cast<int>(notice.size());
+    if (rows > 0 && cols > 0) {
+      mvwaddnstr(stdscr, rows / 2, width < cols ? (cols - width) / 2 : 0, notice.c_str(), cols);
+    }
+  }
+  wnoutrefresh(stdscr);
+  shownValid = false;
+  return true;
+}
+
+int TerminalHost::Impl::PairFor(std::uint8_t attr) {
+  if (monochrome) return 0;
+  const CellStyle& style = styles[attr];
+  if (style.fg == defaultFg && style.bg == defaultBg) return 0;
+  const int pair = alloc_pair(style.fg, style.bg);
+  return pair < 0 ? 0 : pair;
+}
+
+void TerminalHost::Impl::DrawCell(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  const CellStyle& style = styles[attr];
+  // Every code is drawn as its glyph; none reaches the terminal as a control.
+  const char32_t glyph = style.blank ? U' ' : frontends::Cp437ToUnicode(ch);
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.blink) attrs |= A_BLINK;
+  if (style.reverse) attrs |= A_REVERSE;
+  cchar_t cell{};
+  setcchar(&cell, text, attrs, static_cast<short>(PairFor(attr)), nullptr);
+  // The bottom-right cell reports ERR though it is drawn: not a failure.
+  mvwadd_wch(window, row, col, &cell);
+}
+
+void TerminalHost::Impl::Show(const tk::Machine& machine) {
+  if (restored) return;
+  stale = false;
+  UpdateLayout();
+  if (layout == Layout::kScreen) {
+    const auto page = machine.ActiveScreen();
+    for (int row = 0; row < tk::kRows; ++row) {
+      for (int col = 0; col < tk::kCols; ++col) {
+        const auto at = static_cast<std::size_t>(row * tk::kCols + col) * 2;
+        if (shownValid && page[at] == shown[at] && page[at + 1] == shown[at + 1]) continue;
+        DrawCell(row, col, page[at], page[at + 1]);
+        shown[at] = page[at];
+        shown[at + 1] = page[at + 1];
+      }
+    }
+    shownValid = true;
+    const bool cursorOn = machine.CursorVisible();
+    leaveok(window, cursorOn ? FALSE : TRUE);
+    wmove(window, machine.CursorRow(), machine.CursorCol());
+    if (cursorState != (cursorOn ? 1 : 0)) {
+      curs_set(cursorOn ? 1 : 0);
+      cursorState = cursorOn ? 1 : 0;
+    }
+    wnoutrefresh(window);
+  } else if (cursorState != 0) {
+    curs_set(0);
+    cursorState = 0;
+  }
+  if (repaint) {
+    clearok(curscr, TRUE);
+    repaint = false;
+  }
+  doupdate();
+}
+
+// --- input and time ----------------------------------------------------------
+
+void TerminalHost::Impl::CheckQuit() {
+  const int sig = gQuitSignal;
+  if (sig != 0) {
+    gQuitSignal = 0;
+    throw QuitSignal(sig);
+  }
+}
+
+// Reads everything the terminal has ready, without blocking, and types the
+// keys into the machine. Returns true when a key was typed.
+bool TerminalHost::Impl::Drain(tk::Machine& machine) {
+  std::vector<RawInput> batch;
+  for (;;) {
+    wint_t wc = 0;
+    const int got = wget_wch(stdscr, &wc);
+    if (got == ERR) break;
+    batch.push_back(got == KEY_CODE_YES ? FromCurses(wc)
+                                        : RawInput::Char(static_cast<char32_t>(wc)));
+    if (batch.size() >= kMaxBatch) break;
+  }
+  if (batch.empty()) return false;
+  const Decoded decoded = DecodeInput(batch);
+  if (decoded.resized) stale = true;
+  if (decoded.redraw) {
+    repaint = true;
+    stale = true;
+  }
+  for (const tk::KeyCode& key : decoded.keys) machine.PushKey(key);
+  return !decoded.keys.empty();
+}
+
+// Blocks until input, a signal, or the host time `until` (no limit without).
+void TerminalHost::Impl::Block(std::optional<tk::Micros> until) {
+  timespec timeout{};
+  timespec* timeoutPtr = nullptr;
+  if (until) {
+    const tk::Micros left = *until - MonotonicMicros();
+    if (left <= 0) return;
+    timeout.tv_sec = static_cast<time_t>(left / 1'000'000);
+    timeout.tv_nsec = static_cast<long>((left % 1'000'000) * 1000);
+    timeoutPtr = &timeout;
+  }
+  std::array<pollfd, 2> fds{};
+  fds[0].fd = STDIN_FILENO;
+  fds[0].events = POLLIN;
+  fds[1].fd = wakePipe[0];
+  fds[1].events = POLLIN;
+  const int ready = ppoll(fds.data(), fds.size(), timeoutPtr, maskChanged ? &waitMask : nullptr);
+  if (ready <= 0) return;  // timeout, or a signal (EINTR): the caller looks again
+  if ((fds[1].revents & POLLIN) != 0) {
+    char buffer[64];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+  }
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw QuitSignal(SIGHUP);
+  if ((fds[0].revents & POLLIN) != 0) {
+    // Readable with nothing to read: the terminal has gone away.
+    int pending = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0) throw QuitSignal(SIGHUP);
+  }
+}
+
+bool TerminalHost::Monochrome() const {
+  return impl_->monochrome;
+}
+
+void TerminalHost::Present(const tk::Machine& machine) {
+  impl_->Show(machine);
+}
+
+void TerminalHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
+  Impl& im = *impl_;
+  if (im.restored) return;
+  for (;;) {
+    im.CheckQuit();
+    const bool typed = im.Drain(machine);
+    // A resize or Ctrl+L while waiting: show the screen again at once.
+    if (im.stale) im.Show(machine);
+    if (typed) return;
+    if (deadline && Now() >= *deadline) return;
+    im.Block(deadline);
+  }
+}
+
+void TerminalHost::Poll(tk::Machine& machine) {
+  Impl& im = *impl_;
+  if (im.restored) return;
+  im.CheckQuit();
+  im.Drain(machine);
+}
+
+void TerminalHost::Sleep(tk::Machine& machine, tk::Micros duration) {
+  Impl& im = *impl_;
+  const tk::Micros end = Now() + duration;
+  for (;;) {
+    if (!im.restored) {
+      im.CheckQuit();
+      im.Drain(machine);  // keys typed meanwhile are buffered
+    }
+    if (Now() >= end) return;
+    if (im.restored) {
+      const tk::Micros left = end - Now();
+      timespec ts{static_cast<time_t>(left / 1'000'000),
+                  static_cast<long>((left % 1'000'000) * 1000)};
+      nanosleep(&ts, nullptr);
+      return;
+    }
+    im.Block(end);
+  }
+}
+
+tk::Micros TerminalHost::Now() {
+  return MonotonicMicros();
+}
+
+double TerminalHost::SecondsSinceMidnight() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const time_t seconds = ts.tv_sec;
+  tm local{};
+  localtime_r(&seconds, &local);
+  const double s = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                   static_cast<double>(ts.tv_nsec) / 1e9;
+  // A leap second (tm_sec 60) must not reach 86400.
+  return s < 86400.0 ? s : 86399.999999;
+}
+
+void TerminalHost::Tone(int frequency, tk::Micros duration) {
+  Impl& im = *impl_;
+  if (im.player && im.player->Play(frequency, duration)) return;
+  if (frequency <= 0) return;
+  const tk::Micros now = Now();
+  const bool newBurst = !im.lastToneEnd || now - *im.lastToneEnd >= kBellBurstGap;
+  im.lastToneEnd = now + duration;
+  if (newBurst && !im.options.noBell && !im.restored) beep();
+}
+
+}  // namespace terminal
