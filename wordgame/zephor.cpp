@@ -44,9 +44,13 @@ std::vector<std::string> DefaultWordFilePaths() {
 Zephor::Zephor(tk::Machine& machine, Options options)
     : machine_(machine), console_(machine), data_(kStoredText), options_(std::move(options)) {}
 
-void Zephor::Run() {
+void Zephor::CreateDictionary() {
   wordCount = kWordCount;
   dictionary.assign((static_cast<std::size_t>(wordCount) + 1) * kWordLength, 0);
+}
+
+void Zephor::Run() {
+  CreateDictionary();
   StartUp();
   ChooseSecret();
   PlayWords();
@@ -63,7 +67,9 @@ void Zephor::Put(int row, int col, std::string_view text) {
   console_.PrintText(text);
 }
 
-void Zephor::ErrorBeep() { console_.PlayTone(5000, 0.5F); }
+void Zephor::ErrorBeep() {
+  console_.PlayTone(5000, 0.5F);
+}
 
 // --- start-up, title and help pages --------------------------------------------
 
@@ -148,8 +154,8 @@ void Zephor::LoadDictionary() {
   // The first candidate where something of that name exists is the word
   // file; a folder or a device there is a damaged word file, not a reason
   // to look further. With none, the open of the first name fails.
-  std::string name = options_.wordFilePaths.empty() ? std::string(kWordFileName)
-                                                    : options_.wordFilePaths.front();
+  std::string name =
+      options_.wordFilePaths.empty() ? std::string(kWordFileName) : options_.wordFilePaths.front();
   bool regular = true;
   for (const std::string& candidate : options_.wordFilePaths) {
     std::error_code error;
@@ -197,7 +203,9 @@ bool Zephor::WordsAreLetters() const {
   return true;
 }
 
-std::int16_t Zephor::FindWord() { return SearchWords(dictionary, wordCount, guess); }
+std::int16_t Zephor::FindWord() {
+  return SearchWords(dictionary, wordCount, guess);
+}
 
 std::string Zephor::PickRandomWord() {
   const auto index = static_cast<int>(tk::FloorOf(random_.RandomNumber() * wordCount)) + 1;
@@ -274,8 +282,9 @@ void Zephor::ShowHelpPages() {
   const std::array<const tk::ScreenImage*, 3> pages{&helpPage1, &helpPage2, &helpPage3};
   for (std::size_t i = 0; i < pages.size(); ++i) {
     tk::RestoreScreen(machine_, *pages[i], 0, 0);
-    tk::PrintAt(machine_, i + 1 < pages.size() ? "HIT ANY KEY TO CONTINUE" : "HIT ANY KEY TO RETURN",
-                23, 29, textAttr, 0, 0);
+    tk::PrintAt(machine_,
+                i + 1 < pages.size() ? "HIT ANY KEY TO CONTINUE" : "HIT ANY KEY TO RETURN", 23, 29,
+                textAttr, 0, 0);
     keyChar = WaitKey();
   }
   console_.Locate(std::nullopt, std::nullopt, 1);
@@ -319,7 +328,9 @@ void Zephor::ChooseSecret() {
   playerChose = -1;
 }
 
-void Zephor::RateDifficulty() { difficulty = RateLetters(secretCode, letterCount); }
+void Zephor::RateDifficulty() {
+  difficulty = RateLetters(secretCode, letterCount);
+}
 
 // --- guess loop -------------------------------------------------------------------
 

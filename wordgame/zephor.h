@@ -43,6 +43,9 @@ class Zephor {
   // 1 after a missing or damaged word file).
   void Run();
 
+  // wordCount = 5608 and the dictionary's storage, all words empty.
+  void CreateDictionary();
+
   // --- routines -------------------------------------------------------------
   void StartUp();
   void LoadDictionary();
