@@ -201,6 +201,25 @@ TEST_F(WordFileTest, DamagedFilesEndWithTheFatalWindowAndStatusOne) {
   }
 }
 
+TEST_F(WordFileTest, PathLongerThanTheFileRoutinesTakeIsOpenedByItsShortForm) {
+  // The file routines keep 79 characters of a name; the word file beside a
+  // deeply installed program can have a longer path.
+  const std::filesystem::path deep =
+      std::filesystem::current_path() / std::string(30, 'd') / std::string(30, 'e');
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy_file(ZEPHOR_SOURCE_DAT, deep / "ZEPHOR.DAT");
+  const std::string path = (deep / "ZEPHOR.DAT").string();
+  ASSERT_GT(path.size(), 79U);
+  PlayOptions options;
+  options.keys = "x";
+  options.wordFilePaths = {"ZEPHOR.DAT", path};
+  const auto run = Play(options);
+  EXPECT_TRUE(run->scriptEnded);
+  EXPECT_TRUE(run->Showing(10, 20, "The data file (ZEPHOR.DAT) required for").empty());
+  EXPECT_EQ(run->game->wordFilePath,
+            std::string(30, 'd') + "/" + std::string(30, 'e') + "/ZEPHOR.DAT");
+}
+
 TEST(Dictionary, FindWordFindsEveryWordOfTheFileAndNothingElse) {
   headless::HeadlessHost host;
   tk::Machine onHost(host);
