@@ -1,5 +1,6 @@
 #include "wordgame/zephor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -209,7 +210,9 @@ std::int16_t Zephor::FindWord() {
 
 std::string Zephor::PickRandomWord() {
   const auto index = static_cast<int>(tk::FloorOf(random_.RandomNumber() * wordCount)) + 1;
-  return std::string(Word(index));
+  // RandomNumber is below 1, so index is 1..wordCount; the bound only guards
+  // against a generator that ever returned 1.
+  return std::string(Word(std::min<int>(index, wordCount)));
 }
 
 void Zephor::FatalDataError() {
