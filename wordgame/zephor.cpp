@@ -37,6 +37,10 @@ std::vector<std::string> DefaultWordFilePaths() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error && !program.empty()) {
     paths.push_back((program.parent_path() / kWordFileName).string());
+    // An installed program finds its data under the same prefix, wherever
+    // `cmake --install --prefix` put both.
+    paths.push_back(
+        (program.parent_path().parent_path() / "share/textmode-games" / kWordFileName).string());
   }
   paths.push_back((std::filesystem::path(ZEPHOR_DATA_DIR) / kWordFileName).string());
   return paths;
