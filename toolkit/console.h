@@ -14,15 +14,21 @@ namespace tk {
 
 // Error numbers of the console layer's programming-error reports.
 enum ConsoleError : int {
-  kErrOutOfData = 4,       // ReadData past the last item
-  kErrIllegalCall = 5,     // an argument outside its range
-  kErrOverflow = 6,        // RoundToInt outside the 16-bit range
-  kErrBadFormat = 13,      // PrintUsing format without "#"
+  kErrOutOfData = 4,        // ReadData past the last item
+  kErrIllegalCall = 5,      // an argument outside its range
+  kErrOverflow = 6,         // RoundToInt outside the 16-bit range
+  kErrDivisionByZero = 11,  // Remainder with a divisor of 0
+  kErrBadFormat = 13,       // PrintUsing format without "#"
 };
 
 // The text of a picture format ("###", "#.#", "###.##", ...) for a value,
 // exactly as PrintUsing prints it. Singles are passed widened to double, so
-// they round as stored. Throws ProgramError for a format without "#".
+// they round as stored; halves round away from zero, and a value that rounds
+// to zero has no sign. A value too wide for the field, by any number of
+// places, prints as "%" and the number with just the places it needs
+// ("%1000" under "###"); infinities and NaN print as "%INF", "%-INF" and
+// "%NAN". Throws ProgramError for a format that is not "#"s, optionally
+// followed by "." and more "#"s, with at least one "#".
 std::string FormatUsing(std::string_view format, double value);
 
 class Console {
@@ -32,7 +38,8 @@ class Console {
   Machine& machine() { return machine_; }
 
   // Screen and printing. Rows 1-25, columns 1-80; omitted arguments keep
-  // the current value. cursorOn: 0 hides, 1 shows.
+  // the current value. cursorOn: 0 hides, 1 shows. Every character code,
+  // 0-31 included, prints as its glyph in one cell.
   void Locate(std::optional<int> row, std::optional<int> col = std::nullopt,
               std::optional<int> cursorOn = std::nullopt);
   void SetColor(std::optional<int> fore, std::optional<int> back = std::nullopt);
@@ -54,7 +61,8 @@ class Console {
 
   // Other services.
   float TimerSeconds();
-  // Speaker at freq Hz for ticks clock ticks (fractions allowed, 0..65535).
+  // Speaker at freq Hz for ticks clock ticks (fractions allowed, 0..65535;
+  // freq 0 is silence, a negative freq is refused like a bad duration).
   void PlayTone(int freq, float ticks);
   // Text after the program name, leading blanks removed, a-z made A-Z.
   std::string CommandTail() const;

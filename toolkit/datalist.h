@@ -1,5 +1,11 @@
 // The program's stored text list: lines of comma-separated items, quoted
 // items keep their commas, read forward once.
+//
+// Each line of the text holds one or more items. An empty line (or one of
+// blanks only) is one empty item, and so is a line `""`: the games keep
+// empty help lines this way. A comma at the end of a line carries the list
+// on to the next line, whose line feed is skipped like a blank. A final line
+// feed ends the last line and brings no item of its own.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +16,8 @@ namespace tk {
 
 class DataList {
  public:
-  // `text`: the list as lines separated by line feeds.
+  // `text`: the list as lines separated by line feeds (a carriage return
+  // before a line feed is dropped).
   explicit DataList(std::string_view text);
   // Reads the next item into out; ProgramError past the last item.
   void ReadData(std::string& out);
@@ -19,6 +26,9 @@ class DataList {
  private:
   std::string text_;
   std::size_t pos_ = 0;
+  // The last item ended with a comma: an item follows, possibly on a later
+  // line.
+  bool afterComma_ = false;
 };
 
 }  // namespace tk

@@ -33,6 +33,9 @@ class Files {
   std::string_view NameBuffer() const;
 
  private:
+  // Copies a name into the name buffer the way DOS wants it: zero-ended.
+  void CopyName(std::string_view name);
+
   std::array<char, 80> nameBuffer_{};
   int dosMajor_ = 5;
   int lastOpenMode_ = 0;
