@@ -6,6 +6,7 @@ Exits with 77 (skipped) when tmux is not installed.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -233,6 +234,19 @@ class Keys(unittest.TestCase):
             pane.send_keys("Escape")
             self.assertEqual(pane.wait_exit(timeout=3), 0)
             self.assertLess(time.monotonic() - started, 0.6)
+
+
+class Pacing(unittest.TestCase):
+    def test_retrace_pacing_sleeps_its_time_and_keeps_keys_typed_meanwhile(self):
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            pane.send_keys("s", "a")  # the "a" arrives while the copy is paced
+            text = pane.wait_for("paced copy:")
+            elapsed = int(re.search(r"paced copy: (\d+) ms", text).group(1))
+            # 2000 cells at one per active scan line take about 167 ms.
+            self.assertGreaterEqual(elapsed, 160)
+            self.assertLess(elapsed, 600)
+            pane.wait_for("#2    (97,30)")
 
 
 class Restore(unittest.TestCase):
