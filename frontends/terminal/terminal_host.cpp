@@ -72,7 +72,7 @@ void OnCrashSignal(int sig) {
   raise(sig);
 }
 
-// A terminfo string, without the padding specifications ("$<5>") that only
+// A terminfo string, without the padding delays ("$<5>") that only
 // tputs understands; empty when the terminal has no such capability.
 std::string CapabilityString(const char* name) {
   const char* value = tigetstr(name);
