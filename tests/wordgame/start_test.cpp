@@ -280,12 +280,16 @@ TEST(Dictionary, RandomPicksAreWordsAndFollowTheSeed) {
 
 TEST(Dictionary, LookedForHereThenBesideTheProgramThenInstalled) {
   const auto paths = DefaultWordFilePaths();
-  ASSERT_EQ(paths.size(), 3U);
+  ASSERT_EQ(paths.size(), 4U);
   EXPECT_EQ(paths[0], "ZEPHOR.DAT");
   const auto program = std::filesystem::read_symlink("/proc/self/exe");
   EXPECT_EQ(std::filesystem::path(paths[1]), program.parent_path() / "ZEPHOR.DAT");
-  EXPECT_EQ(std::filesystem::path(paths[2]).filename(), "ZEPHOR.DAT");
-  EXPECT_TRUE(std::filesystem::path(paths[2]).is_absolute());
+  // The data folder under the program's own install prefix ...
+  EXPECT_EQ(std::filesystem::path(paths[2]),
+            program.parent_path().parent_path() / "share/textmode-games/ZEPHOR.DAT");
+  // ... then the one the build was configured for.
+  EXPECT_EQ(std::filesystem::path(paths[3]).filename(), "ZEPHOR.DAT");
+  EXPECT_TRUE(std::filesystem::path(paths[3]).is_absolute());
 }
 
 }  // namespace
