@@ -115,6 +115,17 @@ TEST_F(HeadlessHostTest, OnlyPausingWithNothingToTypeStopsAfterAnHour) {
   EXPECT_LE(host.elapsed(), kHour + TicksOfTime(101));
 }
 
+TEST_F(HeadlessHostTest, OnlyPausingWithTheKeyBufferFullStopsAfterAnHour) {
+  host.Type("abcdefghijklmnopqrst");  // more keys than the buffer holds
+  const auto pauseForever = [&] {
+    for (;;) tk::PauseTicks(machine, 100);
+  };
+  EXPECT_THROW(pauseForever(), tk::ScriptEnded);
+  EXPECT_GE(host.elapsed(), kHour);
+  EXPECT_LE(host.elapsed(), kHour + TicksOfTime(101));
+  EXPECT_FALSE(host.ScriptEmpty());
+}
+
 TEST_F(HeadlessHostTest, PausingWhileAKeyIsStillToComeIsNotStopped) {
   host.Type("{wait 80000}z");  // more than an hour away
   while (machine.KeysBuffered() == 0) tk::PauseTicks(machine, 1000);
