@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickRateTest,
                                            TickCase{1'000'000, 18}, TickCase{10'000'000, 182},
                                            TickCase{3'600'000'000, 65543},
                                            // A day of ticks does not fit 16 bits.
-                                           TickCase{86'400'000'000, 1'573'042}));
+                                           TickCase{86'400'000'000, 1'573'042},
+                                           // A hundred days: no overflow on the way.
+                                           TickCase{8'640'000'000'000, 157'304'267}));
 
 TEST_F(MachineTest, TickStartIsWhereTicksChanges) {
   for (std::uint32_t tick = 1; tick <= 3000; ++tick) {
@@ -48,6 +50,13 @@ TEST_F(MachineTest, TickStartIsWhereTicksChanges) {
     ASSERT_EQ(machine.Ticks(), tick - 1) << "just before tick " << tick;
     host.Sleep(machine, 1);
     ASSERT_EQ(machine.Ticks(), tick) << "at tick " << tick;
+  }
+  // Far into a long run, up to ticks near the 32-bit limit.
+  for (std::uint32_t tick : {157'000'000U, 300'000'000U, 4'000'000'000U}) {
+    host.Sleep(machine, machine.TickStart(tick) - 1 - host.elapsed());
+    EXPECT_EQ(machine.Ticks(), tick - 1) << "just before tick " << tick;
+    host.Sleep(machine, 1);
+    EXPECT_EQ(machine.Ticks(), tick) << "at tick " << tick;
   }
 }
 
