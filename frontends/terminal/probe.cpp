@@ -1,8 +1,8 @@
 // terminal_probe: shows known cells through the terminal host (all 256
 // codes, the 16 colours on every background, blink, a line of text and the
 // cursor) and echoes each key as its (character, scan) pair, until Q or
-// Escape. --crash crashes on purpose after the first frame, to check that
-// the terminal is put back.
+// Escape. --crash crashes on purpose at the first key after the first
+// frame, to check that the terminal is put back.
 //
 // Options: --mono, --color, --no-bell, --crash. B rings a tone.
 #include <csignal>
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
       machine.SetCursor(kStatusRow, 26);
       machine.SetCursorVisible(true);
       machine.Present();
-      if (crash) std::raise(SIGSEGV);
       for (int count = 1;; ++count) {
         const tk::KeyCode key = machine.TakeKey();
+        if (crash) std::raise(SIGSEGV);
         if (key.ascii == 'q' || key.ascii == 'Q' || key.ascii == 27) break;
         if (key.ascii == 'b' || key.ascii == 'B') machine.PlayTone(880, 100'000);
         ShowKey(machine, count, key);

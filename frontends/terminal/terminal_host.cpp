@@ -334,7 +334,10 @@ void TerminalHost::Impl::InstallSignals() {
   sigemptyset(&quit.sa_mask);
   quit.sa_flags = 0;
   for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-    sigaction(kQuitSignals[i], &quit, &oldQuit[i]);
+    // A signal ignored by whoever started the program (nohup) stays ignored.
+    sigaction(kQuitSignals[i], nullptr, &oldQuit[i]);
+    if (oldQuit[i].sa_handler == SIG_IGN) continue;
+    sigaction(kQuitSignals[i], &quit, nullptr);
   }
   struct sigaction crash {};
   crash.sa_handler = OnCrashSignal;

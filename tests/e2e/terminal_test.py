@@ -1,0 +1,297 @@
+"""End-to-end tests of the terminal host, through terminal_probe in tmux.
+
+    terminal_test.py PATH/TO/terminal_probe [unittest arguments, e.g. a class name]
+
+Exits with 77 (skipped) when tmux is not installed.
+"""
+
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness  # noqa: E402
+from tmux_harness import Session  # noqa: E402
+
+PROBE = None
+
+TITLE = "Terminal probe"
+CODES_ROW, COLOURS_ROW, BLINK_ROW, STATUS_ROW = 2, 11, 20, 23
+CURSOR = (23, 26)  # row, column the probe puts the cursor on
+
+# The graphic forms of codes 1-31 and 127, as the display shows them.
+LOW_GLYPHS = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+
+CGA256 = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+ANSI = [0, 4, 2, 6, 1, 5, 3, 7]  # text-mode colour 0-7 as the terminal's colour number
+
+
+def expected_glyph(code):
+    if code in (0, 255):
+        return " "
+    if code < 32:
+        return LOW_GLYPHS[code - 1]
+    if code == 127:
+        return "⌂"
+    if code < 127:
+        return chr(code)
+    return bytes([code]).decode("cp437")  # Python's codec as the oracle
+
+
+def colour_cell(attr):
+    """Where the probe shows attribute attr in its colour table (bg 0-7)."""
+    return COLOURS_ROW + (attr >> 4), 5 + (attr & 15) * 3
+
+
+def start_probe(tmux, *args, width=80, height=25, env=None, before="", after=""):
+    pane = tmux.start([PROBE, *args], width=width, height=height, env=env,
+                      before=before, after=after)
+    pane.wait_for(TITLE)
+    return pane
+
+
+class ScreenAt80x25(unittest.TestCase):
+    def test_every_code_shows_its_glyph_and_the_cursor_is_placed(self):
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            self.assertEqual(pane.size(), (80, 25))
+            screen = pane.capture()
+            self.assertTrue(screen.row_text(0).startswith(TITLE))
+            wrong = []
+            for code in range(256):
+                row, col = CODES_ROW + code // 32, 4 + (code % 32) * 2
+                glyph = screen.cell(row, col).glyph
+                if glyph != expected_glyph(code):
+                    wrong.append("%02X: %r" % (code, glyph))
+            self.assertEqual(wrong, [])
+            self.assertEqual(pane.display("#{cursor_y},#{cursor_x}"), "%d,%d" % CURSOR)
+            self.assertEqual(pane.flags()["cursor_flag"], 1)
+            self.assertEqual(pane.flags()["alternate_on"], 1)
+
+
+# (attribute, (fg, bg, bold, blink, reverse)) per terminal configuration.
+def colour_expectations(kind):
+    attrs = [0x01, 0x06, 0x08, 0x0E, 0x1E, 0x3C, 0x4F, 0x70, 0x71, 0x7F]
+    table = []
+    for a in attrs:
+        fg, bg = a & 15, a >> 4
+        if kind == "256":
+            style = (CGA256[fg], CGA256[bg], False, False, False)
+        elif kind == "16":
+            style = (ANSI[fg & 7] + (fg & 8), ANSI[bg], False, False, False)
+        else:  # 8 colours: bright foreground as bold
+            style = (ANSI[fg & 7], ANSI[bg], fg >= 8, False, False)
+        table.append((a, style))
+    return table
+
+
+MONO_EXPECTATIONS = [
+    # attribute: (bold, blink, reverse) as a monochrome adapter shows it
+    (0x01, (False, False, False)),
+    (0x0F, (True, False, False)),
+    (0x1F, (True, False, False)),
+    (0x70, (False, False, True)),
+    (0x71, (False, False, True)),
+    (0x7F, (True, False, False)),
+    (0x31, (False, False, True)),
+]
+
+
+class Colours(unittest.TestCase):
+    def check_colours(self, pane, kind):
+        screen = pane.capture()
+        for attr, style in colour_expectations(kind):
+            cell = screen.cell(*colour_cell(attr))
+            with self.subTest(kind=kind, attr="%02X" % attr):
+                self.assertEqual(cell.glyph, "%X" % (attr & 15))
+                self.assertEqual(cell.style(), style)
+        blink = screen.cell(BLINK_ROW, 8)  # attribute 8E
+        self.assertTrue(blink.blink, kind)
+        self.assertEqual(blink.glyph, "y")
+
+    def check_mono(self, pane, what):
+        screen = pane.capture()
+        for attr, (bold, blink, reverse) in MONO_EXPECTATIONS:
+            cell = screen.cell(*colour_cell(attr))
+            with self.subTest(what=what, attr="%02X" % attr):
+                self.assertEqual((cell.fg, cell.bg), (None, None))
+                self.assertEqual((cell.bold, cell.blink, cell.reverse), (bold, blink, reverse))
+                self.assertEqual(cell.glyph, "%X" % (attr & 15))
+        # Text in its background's colour is not shown at all.
+        for attr in (0x00, 0x77):
+            self.assertEqual(screen.cell(*colour_cell(attr)).glyph, " ", what)
+        self.assertTrue(screen.cell(BLINK_ROW, 8).blink, what)
+
+    def test_colour_terminals(self):
+        cases = [("tmux-256color", "256"), ("xterm-16color", "16"), ("screen", "8")]
+        with Session() as tmux:
+            for term, kind in cases:
+                pane = start_probe(tmux, env={"TERM": term})
+                self.check_colours(pane, kind)
+                # Where colour and monochrome differ: black on black is drawn.
+                self.assertEqual(pane.capture().cell(*colour_cell(0x00)).glyph, "0")
+
+    def test_monochrome_terminals(self):
+        with Session() as tmux:
+            self.check_mono(start_probe(tmux, env={"NO_COLOR": "1"}), "NO_COLOR")
+            self.check_mono(start_probe(tmux, env={"TERM": "vt100"}), "vt100")
+            self.check_mono(start_probe(tmux, "--mono"), "--mono")
+
+    def test_colour_overrides_no_color_and_empty_no_color_is_ignored(self):
+        with Session() as tmux:
+            self.check_colours(start_probe(tmux, "--color", env={"NO_COLOR": "1"}), "256")
+            self.check_colours(start_probe(tmux, env={"NO_COLOR": ""}), "256")
+
+
+class Layout(unittest.TestCase):
+    def test_centred_then_notice_then_back(self):
+        with Session() as tmux:
+            pane = start_probe(tmux, width=100, height=30)
+            top, left = (30 - 25) // 2, (100 - 80) // 2
+            rows = pane.text().split("\n")
+            self.assertEqual(len(rows), 30)
+            self.assertTrue(rows[top][left:].startswith(TITLE))
+            for r in list(range(top)) + list(range(top + 25, 30)):
+                self.assertEqual(rows[r].strip(), "", "row %d" % r)
+            for r in range(top, top + 25):
+                self.assertEqual(rows[r][:left].strip() + rows[r][left + 80:].strip(), "")
+            code_row = rows[top + CODES_ROW + 4]  # codes 80-9F
+            self.assertEqual(code_row[left + 4], "Ç")
+            self.assertEqual(pane.display("#{cursor_y},#{cursor_x}"),
+                             "%d,%d" % (top + CURSOR[0], left + CURSOR[1]))
+
+            pane.resize(70, 20)
+            text = pane.wait_for("Need 80x25, have 70x20")
+            self.assertNotIn(TITLE, text)
+            self.assertNotIn("Ç", text)
+            self.assertEqual(pane.flags()["cursor_flag"], 0)
+
+            pane.resize(80, 25)
+            text = pane.wait_for(lambda t: t.startswith(TITLE))
+            self.assertNotIn("Need", text)
+            self.assertEqual(text.split("\n")[CODES_ROW + 4][4], "Ç")
+            self.assertEqual(pane.flags()["cursor_flag"], 1)
+            pane.send_keys("F1")
+            pane.wait_for("#1    (0,59)")
+
+
+KEYS = [
+    # (how it is sent, expected (character,scan))
+    (("F1",), "(0,59)"),
+    (("F10",), "(0,68)"),
+    (("S-F1",), "(0,84)"),
+    (("BSpace",), "(8,14)"),
+    (("hex", 0x7F), "(8,14)"),
+    (("hex", 0x08), "(8,14)"),
+    (("C-h",), "(8,14)"),
+    (("Enter",), "(13,28)"),
+    (("hex", 0x0D), "(13,28)"),
+    (("KPEnter",), "(13,28)"),
+    (("M-1",), "(0,59)"),
+    (("M-0",), "(0,68)"),
+    (("Up",), "(0,72)"),
+    (("Left",), "(0,75)"),
+    (("Home",), "(0,71)"),
+    (("PPage",), "(0,73)"),
+    (("DC",), "(0,83)"),
+    (("Tab",), "(9,15)"),
+    (("a",), "(97,30)"),
+    (("Z",), "(90,44)"),
+    (("7",), "(55,8)"),
+    (("text", "é"), "(130,0)"),
+]
+
+
+class Keys(unittest.TestCase):
+    def test_keys_arrive_as_bios_pairs(self):
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            for n, (send, expected) in enumerate(KEYS, start=1):
+                with self.subTest(key=send):
+                    if send[0] == "hex":
+                        pane.send_hex(*send[1:])
+                    elif send[0] == "text":
+                        pane.send_text(send[1])
+                    else:
+                        pane.send_keys(*send)
+                    status = "#%-4d %s" % (n, expected)
+                    try:
+                        pane.wait_for("#%-4d " % n, timeout=3)
+                    except TimeoutError:
+                        self.fail("no key arrived for %r" % (send,))
+                    row = pane.text().split("\n")[STATUS_ROW]
+                    self.assertIn(status, row)
+            # A lone Escape is taken at once, not after a second.
+            started = time.monotonic()
+            pane.send_keys("Escape")
+            self.assertEqual(pane.wait_exit(timeout=3), 0)
+            self.assertLess(time.monotonic() - started, 0.6)
+
+
+class Restore(unittest.TestCase):
+    def check_way_out(self, name, action, status, *args):
+        with Session() as tmux, tempfile.TemporaryDirectory() as tmp:
+            before = os.path.join(tmp, "before")
+            after = os.path.join(tmp, "after")
+            # The shell keeps running after a Ctrl-C, and no core file is left.
+            pane = tmux.start([PROBE, *args], before="trap true INT; ulimit -c 0; stty -a > " + before,
+                              after="stty -a > " + after)
+            pane.wait_for(TITLE)
+            self.assertEqual(pane.flags()["alternate_on"], 1)
+            action(pane, pane.program_pid())
+            self.assertEqual(pane.wait_exit(), status, name)
+            pane.wait_for(lambda t: os.path.exists(after) and os.path.getsize(after) > 0)
+            with open(before) as f1, open(after) as f2:
+                self.assertEqual(f2.read(), f1.read(), name)
+            flags = pane.flags()
+            self.assertEqual(flags["alternate_on"], 0, name)
+            self.assertEqual(flags["keypad_cursor_flag"], 0, name)
+            self.assertEqual(flags["cursor_flag"], 1, name)
+            self.assertNotIn(TITLE, pane.text(), name)
+
+    def test_every_way_out_restores_the_terminal(self):
+        cases = [
+            ("q", lambda pane, pid: pane.send_keys("q"), 0, []),
+            ("Ctrl-C", lambda pane, pid: pane.send_keys("C-c"), 130, []),
+            ("SIGTERM", lambda pane, pid: os.kill(pid, 15), 143, []),
+            ("SIGHUP", lambda pane, pid: os.kill(pid, 1), 129, []),
+            ("SIGQUIT", lambda pane, pid: os.kill(pid, 3), 131, []),
+            ("crash", lambda pane, pid: pane.send_keys("x"), 139, ["--crash"]),
+        ]
+        for name, action, status, args in cases:
+            with self.subTest(way=name):
+                self.check_way_out(name, action, status, *args)
+
+
+class Idle(unittest.TestCase):
+    def test_waiting_for_a_key_uses_no_cpu(self):
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            pid = pane.program_pid()
+            time.sleep(0.3)  # let start-up finish
+            first = tmux_harness.cpu_ticks(pid)
+            time.sleep(5)
+            self.assertLessEqual(tmux_harness.cpu_ticks(pid) - first, 2)
+
+
+class Bell(unittest.TestCase):
+    def test_tone_rings_the_bell_unless_no_bell(self):
+        for args, rings in (([], 1), (["--no-bell"], 0)):
+            with self.subTest(args=args), Session() as tmux:
+                pane = start_probe(tmux, *args, env={"TEXTMODE_MUTE": "1"})
+                pane.send_keys("b")
+                pane.wait_for("#1    (98,48)")
+                time.sleep(0.2)
+                self.assertEqual(pane.flags()["window_bell_flag"], rings)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    PROBE = os.path.abspath(sys.argv.pop(1))
+    if not tmux_harness.have_tmux():
+        print("tmux is not installed: skipped")
+        sys.exit(tmux_harness.SKIP)
+    unittest.main()
