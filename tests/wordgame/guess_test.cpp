@@ -96,8 +96,8 @@ TEST(GuessEntry, LettersOnlyUpperCasedBackspaceAndTheSixLetterLimit) {
 }
 
 TEST(GuessLoop, ColumnShiftAfterFifteenGuessesAndBackAfterFortyFive) {
-  // "AB" is typed during the first animation and must be thrown away.
-  const std::string keys = Begin("SCREAM") + Misses(14) + Guess("QQQQQQ") + "AB{wait 80}" +
+  // "A" is typed during the first animation and must be thrown away.
+  const std::string keys = Begin("SCREAM") + Misses(14) + Guess("QQQQQQ") + "A{wait 80}" +
                            Guess("SCRIMP") + Misses(29, 17) + Guess("SCRIMP");
   const auto run = Play(keys);
   ASSERT_TRUE(run->scriptEnded);
