@@ -492,3 +492,32 @@ TEST(Statistics, TotalsStayRightPastSeveralHundredGames) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CursorCase {
+  const char* keys;  // typed after the title key
+  bool shown;        // the cursor at the key wait the keys stop at
+};
+
+}  // namespace
+
+// The cursor is shown while a prompt waits and hidden from the moment an
+// entry is taken, so it stays hidden at the help page and the end screen.
+TEST(Prompt, CursorShowsOnlyWhileAPromptWaits) {
+  const CursorCase cases[] = {
+      {"", true},                          // the move prompt
+      {"7", true},                         // part of an entry typed
+      {"H{Enter}", false},                 // the help page
+      {"H{Enter}x", true},                 // back at the move prompt
+      {"Q{Enter}", false},                 // the end-of-game screen
+      {"Q{Enter}R", true},                 // the resumed game's prompt
+      {"S{Enter}S{Enter}", true},          // the draw prompt
+      {"S{Enter}S{Enter}H{Enter}x", true}  // the draw prompt after help
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    ASSERT_TRUE(rig.RunProgram(c.keys)) << c.keys;
+    EXPECT_EQ(rig.machine.CursorVisible(), c.shown) << c.keys;
+  }
+}
