@@ -1,6 +1,7 @@
 // Start-up: the colour option, the title screen and the help page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
   }
   EXPECT_TRUE(spade);
   EXPECT_TRUE(heart);
-  EXPECT_GE(rig.game.titlePhase, 2);
+  // The first pass starts with a black letter.
+  EXPECT_EQ(ImageAttr(rig.host.shots.front(), 12, 33), 0x20);
   // The key that ended the title is gone: it does not reach the prompt.
   EXPECT_EQ(rig.machine.KeysBuffered(), 0U);
   EXPECT_TRUE(rig.host.ScriptEmpty());
@@ -104,7 +106,19 @@ TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
 TEST(StartUp, AnimationKeepsRunningWhileNoKeyComes) {
   Rig rig;
   rig.host.Type("{wait 40}x{wait 30}");
+  rig.host.record = true;
   rig.game.SolitaireStartUp();
+  // Passes start black and red by turns: the colour of the first letter
+  // changes from one pass to the next.
+  std::vector<std::uint8_t> firstLetter;
+  for (const auto& frame : rig.host.shots) {
+    if (Cut(ImageRow(frame, 12), 33, 10) == "Valdorette") {
+      firstLetter.push_back(ImageAttr(frame, 12, 33));
+    }
+  }
+  ASSERT_GT(firstLetter.size(), 4U);
+  EXPECT_EQ(firstLetter.front(), 0x20);
+  EXPECT_NE(std::find(firstLetter.begin(), firstLetter.end(), 0x24), firstLetter.end());
   // Eleven letters a pass, passes of three ticks: the phase has toggled on
   // through many passes, and the title key was still taken.
   EXPECT_TRUE(rig.host.ScriptEmpty());
