@@ -165,6 +165,34 @@ TEST(ToneGeneratorTest, PhaseCarriesOnAcrossTonesOfOneFrequency) {
   }
 }
 
+TEST(ToneGeneratorTest, FrequencyChangeNeitherCutsNorStretchesAHalfCycle) {
+  // Tones of 500 and 2500 Hz in turn, ending at all sorts of points of their
+  // period. Carrying the position within the period over to the next tone
+  // keeps every half-cycle between the two half-periods (48 and 9.6 samples).
+  ToneGenerator generator(kRate, kAmplitude);
+  std::size_t total = 0;
+  for (int i = 0; i < 24; ++i) {
+    const tk::Micros duration = 10'000 + 737 * i;
+    ASSERT_TRUE(generator.Add(i % 2 == 0 ? 500 : 2500, duration));
+    total += static_cast<std::size_t>(DurationSamples(duration, kRate));
+  }
+  const auto samples = Render(generator, total);
+  std::size_t run = 1;
+  bool first = true;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    if ((samples[i] > 0) == (samples[i - 1] > 0)) {
+      ++run;
+      continue;
+    }
+    if (!first) {
+      EXPECT_GE(run, 9U) << "half-cycle ending at sample " << i;
+      EXPECT_LE(run, 49U) << "half-cycle ending at sample " << i;
+    }
+    first = false;
+    run = 1;
+  }
+}
+
 TEST(ToneGeneratorTest, OutputDoesNotDependOnBufferSize) {
   auto queue = [](ToneGenerator& generator) {
     for (int frequency : {500, 1000, 0, 1500, 2000, 2500, 5000}) {
