@@ -23,6 +23,8 @@
 namespace sound {
 namespace {
 
+#ifdef GAMES_SOUND_SDL
+
 tk::Micros TicksToMicros(double ticks) {
   return std::llround(ticks * 65536.0 * 1e6 / 1193182.0);
 }
@@ -31,9 +33,6 @@ tk::Micros TicksToMicros(double ticks) {
 class DiskAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifndef GAMES_SOUND_SDL
-    GTEST_SKIP() << "built without SDL sound";
-#else
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     file_ = ::testing::TempDir() + "tone_" + info->name() + "_" + std::to_string(getpid()) + ".raw";
     std::remove(file_.c_str());
@@ -41,7 +40,6 @@ class DiskAudioTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);  // ms a buffer: faster than real time
-#endif
   }
   void TearDown() override {
     if (!file_.empty()) std::remove(file_.c_str());
@@ -60,7 +58,6 @@ class DiskAudioTest : public ::testing::Test {
     return samples;
   }
 
-#ifdef GAMES_SOUND_SDL
   // Plays the tones through a player from MakeTonePlayer once its device is
   // open, and returns what the device wrote.
   std::vector<std::int16_t> PlayThroughDevice(const std::vector<ToneRequest>& tones) {
@@ -79,14 +76,12 @@ class DiskAudioTest : public ::testing::Test {
     player.reset();
     return ReadSamples();
   }
-#endif
 
   // Checks that the samples hold exactly the tones, in order and in one
   // stretch of sound: each within 1% of its frequency, its length within one
   // device buffer.
   void ExpectTones(const std::vector<std::int16_t>& samples,
                    const std::vector<ToneRequest>& tones) const {
-#ifdef GAMES_SOUND_SDL
     constexpr int kRate = SdlTonePlayer::kSampleRate;
     const auto stretches = sound_test::SoundStretches(samples);
     ASSERT_EQ(stretches.size(), 1U) << "sound in " << stretches.size() << " pieces";
@@ -99,24 +94,17 @@ class DiskAudioTest : public ::testing::Test {
                   SdlTonePlayer::kBufferSamples)
           << "tone " << i;
     }
-#else
-    (void)samples;
-    (void)tones;
-#endif
   }
 
   std::string file_;
 };
 
 TEST_F(DiskAudioTest, ErrorBeep) {
-#ifdef GAMES_SOUND_SDL
   const std::vector<ToneRequest> beep = {{5000, TicksToMicros(0.5)}};
   ExpectTones(PlayThroughDevice(beep), beep);
-#endif
 }
 
 TEST_F(DiskAudioTest, WinFanfareThreeTimes) {
-#ifdef GAMES_SOUND_SDL
   std::vector<ToneRequest> fanfare;
   for (int round = 0; round < 3; ++round) {
     for (int frequency : {500, 1000, 1500, 2000, 2500}) {
@@ -124,11 +112,9 @@ TEST_F(DiskAudioTest, WinFanfareThreeTimes) {
     }
   }
   ExpectTones(PlayThroughDevice(fanfare), fanfare);
-#endif
 }
 
 TEST_F(DiskAudioTest, ToneAskedForWhileOpeningPlaysWhatIsLeftOfIt) {
-#ifdef GAMES_SOUND_SDL
   constexpr tk::Micros kLength = 300'000;
   const auto asked = std::chrono::steady_clock::now();
   std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
@@ -153,11 +139,9 @@ TEST_F(DiskAudioTest, ToneAskedForWhileOpeningPlaysWhatIsLeftOfIt) {
   const auto length = static_cast<std::int64_t>(stretches[0].end - stretches[0].begin);
   EXPECT_LE(length, DurationSamples(kLength, SdlTonePlayer::kSampleRate));
   EXPECT_GE(length, DurationSamples(kLength - opening, SdlTonePlayer::kSampleRate) - 1);
-#endif
 }
 
 TEST_F(DiskAudioTest, NoDeviceMeansPlayFails) {
-#ifdef GAMES_SOUND_SDL
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
   ASSERT_NE(player, nullptr);
@@ -165,8 +149,15 @@ TEST_F(DiskAudioTest, NoDeviceMeansPlayFails) {
   EXPECT_FALSE(sdl.WaitUntilOpen());
   EXPECT_FALSE(player->Play(5000, TicksToMicros(0.5)));
   EXPECT_FALSE(player->Play(0, 1000));
-#endif
 }
+
+#else
+
+TEST(DiskAudioTest, NeedsSdl) {
+  GTEST_SKIP() << "built without SDL sound";
+}
+
+#endif
 
 TEST(MuteTest, MutedPlayerIsNull) {
   struct Case {
