@@ -160,7 +160,12 @@ SdlTonePlayer::SdlTonePlayer() : impl_(std::make_unique<Impl>()) {
   sigset_t old{};
   pthread_sigmask(SIG_BLOCK, &all, &old);
   try {
-    impl_->opener = std::thread([im = impl_.get()] { im->Open(); });
+    impl_->opener = std::thread([im = impl_.get()] {
+      im->Open();
+      // SDL frees what it keeps per thread (its error text) only for threads
+      // it started itself.
+      SDL_TLSCleanup();
+    });
   } catch (...) {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     impl_->state = Impl::State::kFailed;
