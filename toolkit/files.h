@@ -1,7 +1,12 @@
 // Handle-based file routines over the operating system's calls, reporting
 // DOS error codes: 0 success, -1 a short transfer, 2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied, 6 invalid handle,
-// 12 invalid access code.
+// 12 invalid access code (and 29 write fault, 30 read fault, 31 general
+// failure for system errors that have no closer DOS code).
+//
+// The handle is the operating system's file descriptor. The sharing modes
+// are recorded in the open mode but lock nothing out. A directory cannot be
+// opened as a file (5).
 #pragma once
 
 #include <array>
@@ -16,6 +21,10 @@ class Files {
   // access: 0 read, 1 write, 2 read/write; sharing 0..4 (DOS 3 and later).
   void FileOpen(std::string_view name, std::int16_t access, std::int16_t sharing,
                 std::int16_t& handle, std::int16_t& err);
+  // Creates or truncates the file, open for reading and writing. Attribute
+  // bit 0 (read-only) creates it without write permission for anyone (the
+  // new handle still writes); the other attribute bits are ignored. On an
+  // empty name, handle is set to 0 with err 2.
   void FileCreate(std::string_view name, std::int16_t attributes, std::int16_t& handle,
                   std::int16_t& err);
   // count is unsigned, 1..65535; 0 returns at once leaving done and err.

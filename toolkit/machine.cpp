@@ -86,7 +86,9 @@ void Machine::Pace(double micros) {
   }
 }
 
-void Machine::SyncCell() { Pace(kMicrosPerSyncedCell); }
+void Machine::SyncCell() {
+  Pace(kMicrosPerSyncedCell);
+}
 
 std::uint8_t Machine::ReadCrtStatus() {
   // Alternate display and retrace on successive reads, so a wait loop
@@ -121,14 +123,23 @@ void Machine::WaitForKeyOrTime(std::optional<Micros> deadline) {
 }
 
 std::uint32_t Machine::Ticks() {
+  // floor(elapsed * kPitHz / (kPitPerTick * 1e6)), split so that the product
+  // cannot overflow however long the program runs.
+  constexpr std::int64_t kMicrosPerCycleGroup = kPitPerTick * 1'000'000;
   const Micros elapsed = std::max<Micros>(0, host_.Now() - startMicros_);
-  return static_cast<std::uint32_t>(elapsed * kPitHz / (kPitPerTick * 1'000'000));
+  const std::int64_t whole = elapsed / kMicrosPerCycleGroup;
+  const std::int64_t rest = elapsed % kMicrosPerCycleGroup;
+  return static_cast<std::uint32_t>(whole * kPitHz + rest * kPitHz / kMicrosPerCycleGroup);
 }
 
 Micros Machine::TickStart(std::uint32_t tick) const {
-  // Smallest time t with floor(t * kPitHz / (kPitPerTick * 1e6)) >= tick.
-  const std::int64_t num = static_cast<std::int64_t>(tick) * kPitPerTick * 1'000'000;
-  return startMicros_ + (num + kPitHz - 1) / kPitHz;
+  // Smallest time t with floor(t * kPitHz / (kPitPerTick * 1e6)) >= tick,
+  // that is ceil(tick * kPitPerTick * 1e6 / kPitHz), split so that no
+  // product overflows for any 32-bit tick.
+  const std::int64_t cycles = static_cast<std::int64_t>(tick) * kPitPerTick;
+  const std::int64_t whole = cycles / kPitHz;
+  const std::int64_t rest = cycles % kPitHz;
+  return startMicros_ + whole * 1'000'000 + (rest * 1'000'000 + kPitHz - 1) / kPitHz;
 }
 
 void Machine::PlayTone(int frequency, Micros duration) {

@@ -75,7 +75,10 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
   }
   if (DeliverDue(machine, *deadline)) return;
   now_ = std::max(now_, *deadline);
-  if (script_.empty()) {
+  // Nothing can be typed when the script is used up, nor while a program
+  // that never reads keys keeps the buffer full; either way a program that
+  // only pauses would run for ever.
+  if (script_.empty() || machine.KeysBuffered() >= tk::Machine::kKeyBufferSize) {
     if (idleSince_ < 0) idleSince_ = now_;
     if (now_ - idleSince_ > kIdleLimit) throw tk::ScriptEnded();
   }

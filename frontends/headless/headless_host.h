@@ -5,8 +5,9 @@
 // or a pause (not in retrace pacing or a tone wait). A {wait N} item lets N
 // ticks pass after the previous key before the next one is typed. When the
 // program waits for a key and the script is used up, Wait throws
-// tk::ScriptEnded; a program that only pauses with nothing left to type is
-// stopped the same way after an hour of virtual time.
+// tk::ScriptEnded; a program that only pauses with nothing left to type (or
+// with the key buffer full) is stopped the same way after an hour of virtual
+// time.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 // Escape. --crash crashes on purpose at the first key after the first
 // frame, to check that the terminal is put back.
 //
-// Options: --mono, --color, --no-bell, --crash. B rings a tone.
+// Options: --mono, --color, --no-bell, --crash. B plays a tone; S makes a
+// synchronised copy of the whole screen and shows how long it took.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +83,17 @@ void ShowKey(tk::Machine& machine, int count, tk::KeyCode key) {
   machine.SetCursor(kStatusRow, 26);
 }
 
+// A synchronised copy of a whole screen, as the routines do it on a colour
+// display: 2000 retrace waits, paced by the host's Sleep. Shows how long it took.
+void PacedCopy(tk::Machine& machine) {
+  const tk::Micros start = machine.Now();
+  for (int cell = 0; cell < tk::kRows * tk::kCols; ++cell) machine.SyncCell();
+  char text[48];
+  std::snprintf(text, sizeof text, "paced copy: %lld ms   ",
+                static_cast<long long>((machine.Now() - start) / 1000));
+  PutText(machine, kStatusRow + 1, 0, text, 0x07);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +129,7 @@ int main(int argc, char** argv) {
         if (crash) std::raise(SIGSEGV);
         if (key.ascii == 'q' || key.ascii == 'Q' || key.ascii == 27) break;
         if (key.ascii == 'b' || key.ascii == 'B') machine.PlayTone(880, 100'000);
+        if (key.ascii == 's' || key.ascii == 'S') PacedCopy(machine);
         ShowKey(machine, count, key);
       }
     } catch (const terminal::QuitSignal& quit) {

@@ -5,7 +5,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,13 +20,10 @@
 #include <vector>
 
 #include "frontends/common/cp437.h"
+#include "frontends/terminal/bell.h"
 #include "frontends/terminal/colour_map.h"
 #include "frontends/terminal/key_decoder.h"
 #include "toolkit/machine.h"
-
-// term.h defines short macro names for every capability; keep them out.
-#undef lines
-#undef columns
 
 namespace terminal {
 
@@ -76,7 +72,7 @@ void OnCrashSignal(int sig) {
   raise(sig);
 }
 
-// A terminfo string, without the padding specifications ("$<5>") that only
+// A terminfo string, without the padding delays ("$<5>") that only
 // tputs understands; empty when the terminal has no such capability.
 std::string CapabilityString(const char* name) {
   const char* value = tigetstr(name);
@@ -152,8 +148,6 @@ bool LocaleIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-// Bursts of tones closer than this ring the bell once.
-constexpr tk::Micros kBellBurstGap = 300'000;
 // A batch of input is at most this long (a paste cannot grow it forever).
 constexpr std::size_t kMaxBatch = 4096;
 
@@ -194,7 +188,7 @@ struct TerminalHost::Impl {
   bool stale = false;    // resized or repaint asked for since the last Show
   int cursorState = -1;  // what curs_set was last given
 
-  std::optional<tk::Micros> lastToneEnd;
+  BellLimiter bellLimiter;
 
   void Start();
   void InstallSignals();
@@ -581,7 +575,12 @@ void TerminalHost::Present(const tk::Machine& machine) {
 
 void TerminalHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
   Impl& im = *impl_;
-  if (im.restored) return;
+  if (im.restored) {
+    // No terminal to read keys from: let the time pass, never spin.
+    if (!deadline) throw TerminalError("no keys can be read: the terminal was restored");
+    Sleep(machine, *deadline - Now());
+    return;
+  }
   for (;;) {
     im.CheckQuit();
     const bool typed = im.Drain(machine);
@@ -614,7 +613,7 @@ void TerminalHost::Sleep(tk::Machine& machine, tk::Micros duration) {
       timespec ts{static_cast<time_t>(left / 1'000'000),
                   static_cast<long>((left % 1'000'000) * 1000)};
       nanosleep(&ts, nullptr);
-      return;
+      continue;
     }
     im.Block(end);
   }
@@ -639,11 +638,7 @@ double TerminalHost::SecondsSinceMidnight() {
 void TerminalHost::Tone(int frequency, tk::Micros duration) {
   Impl& im = *impl_;
   if (im.player && im.player->Play(frequency, duration)) return;
-  if (frequency <= 0) return;
-  const tk::Micros now = Now();
-  const bool newBurst = !im.lastToneEnd || now - *im.lastToneEnd >= kBellBurstGap;
-  im.lastToneEnd = now + duration;
-  if (newBurst && !im.options.noBell && !im.restored) beep();
+  if (im.bellLimiter.Ring(frequency, Now(), duration) && !im.options.noBell && !im.restored) beep();
 }
 
 }  // namespace terminal

@@ -6,6 +6,8 @@ Exits with 77 (skipped) when tmux is not installed.
 """
 
 import os
+import re
+import subprocess
 import sys
 import tempfile
 import time
@@ -223,11 +225,28 @@ class Keys(unittest.TestCase):
                         self.fail("no key arrived for %r" % (send,))
                     row = pane.text().split("\n")[STATUS_ROW]
                     self.assertIn(status, row)
+            # Ctrl-L repaints and is not a key: the next key gets the next number.
+            pane.send_keys("C-l", "b")
+            pane.wait_for("#%-4d (98,48)" % (len(KEYS) + 1))
+            self.assertTrue(pane.text().startswith(TITLE))
             # A lone Escape is taken at once, not after a second.
             started = time.monotonic()
             pane.send_keys("Escape")
             self.assertEqual(pane.wait_exit(timeout=3), 0)
             self.assertLess(time.monotonic() - started, 0.6)
+
+
+class Pacing(unittest.TestCase):
+    def test_retrace_pacing_sleeps_its_time_and_keeps_keys_typed_meanwhile(self):
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            pane.send_keys("s", "a")  # the "a" arrives while the copy is paced
+            text = pane.wait_for("paced copy:")
+            elapsed = int(re.search(r"paced copy: (\d+) ms", text).group(1))
+            # 2000 cells at one per active scan line take about 167 ms.
+            self.assertGreaterEqual(elapsed, 160)
+            self.assertLess(elapsed, 600)
+            pane.wait_for("#2    (97,30)")
 
 
 class Restore(unittest.TestCase):
@@ -263,6 +282,42 @@ class Restore(unittest.TestCase):
         for name, action, status, args in cases:
             with self.subTest(way=name):
                 self.check_way_out(name, action, status, *args)
+
+
+class StartUp(unittest.TestCase):
+    def test_refuses_what_it_cannot_use_and_leaves_the_terminal_alone(self):
+        cases = [
+            # (environment, what the message says)
+            ({"TERM": "dumb"}, "TERM is dumb"),
+            ({"TERM": "no-such-terminal"}, "does not know the terminal type TERM=no-such-terminal"),
+            ({"TERM": None}, "TERM is not set"),
+        ]
+        for env, message in cases:
+            with self.subTest(env=env), Session() as tmux, tempfile.TemporaryDirectory() as tmp:
+                before, after = os.path.join(tmp, "before"), os.path.join(tmp, "after")
+                pane = tmux.start([PROBE], env=env, before="stty -a > " + before,
+                                  after="stty -a > " + after)
+                self.assertEqual(pane.wait_exit(), 1)
+                self.assertIn(message, pane.wait_for(message))
+                pane.wait_for(lambda t: os.path.exists(after) and os.path.getsize(after) > 0)
+                with open(before) as f1, open(after) as f2:
+                    self.assertEqual(f2.read(), f1.read())
+                self.assertEqual(pane.flags()["alternate_on"], 0)
+
+    def test_refuses_without_a_terminal(self):
+        env = dict(os.environ, LANG="C.UTF-8", TERM="xterm-256color")
+        result = subprocess.run([PROBE], stdin=subprocess.DEVNULL, capture_output=True,
+                                text=True, env=env, timeout=10)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("needs a terminal", result.stderr)
+        self.assertEqual(result.stdout, "")
+
+    def test_non_utf8_locale_falls_back_to_utf8(self):
+        with Session() as tmux:
+            pane = start_probe(tmux, env={"LANG": "C", "LC_ALL": "C"})
+            screen = pane.capture()
+            self.assertEqual(screen.cell(CODES_ROW, 4 + 2 * 3).glyph, "♥")
+            self.assertEqual(screen.cell(CODES_ROW + 6, 4 + 2 * 9).glyph, "╔")
 
 
 class Idle(unittest.TestCase):

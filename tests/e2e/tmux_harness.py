@@ -280,6 +280,8 @@ class Session:
                       "-y", str(height), "sh", "-c", script)
             self.tmux("set-option", "-g", "status", "off")
         else:
+            # A new window starts at the session's size; the program sees the
+            # resize to the size asked for.
             self.tmux("new-window", "-d", "-t", "main", "-n", target, "sh", "-c", script)
             self.tmux("resize-window", "-t", "main:" + target, "-x", str(width), "-y", str(height))
         return Pane(self, "main:" + target, width)

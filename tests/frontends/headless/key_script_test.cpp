@@ -1,0 +1,79 @@
+#include "frontends/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using headless::ParseKeyScript;
+using headless::ScriptItem;
+
+ScriptItem Key(int ascii, int scan) {
+  ScriptItem item;
+  item.key = {static_cast<std::uint8_t>(ascii), static_cast<std::uint8_t>(scan)};
+  return item;
+}
+
+ScriptItem Ticks(int n) {
+  ScriptItem item;
+  item.kind = ScriptItem::Kind::kTicks;
+  item.ticks = n;
+  return item;
+}
+
+std::string Describe(const std::vector<ScriptItem>& items) {
+  std::string out;
+  for (const ScriptItem& item : items) {
+    if (item.kind == ScriptItem::Kind::kTicks) {
+      out += "[wait " + std::to_string(item.ticks) + "]";
+    } else {
+      out += "[" + std::to_string(item.key.ascii) + "," + std::to_string(item.key.scan) + "]";
+    }
+  }
+  return out;
+}
+
+struct ParseCase {
+  std::string text;
+  std::vector<ScriptItem> items;
+};
+
+class ParseKeyScriptTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseKeyScriptTest, GivesKeysAndPauses) {
+  EXPECT_EQ(Describe(ParseKeyScript(GetParam().text)), Describe(GetParam().items))
+      << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseKeyScriptTest,
+    ::testing::Values(ParseCase{"{Enter}", {Key(13, 28)}}, ParseCase{"{F1}", {Key(0, 59)}},
+                      ParseCase{"{F10}", {Key(0, 68)}}, ParseCase{"{Bksp}", {Key(8, 14)}},
+                      ParseCase{"{Esc}", {Key(27, 1)}}, ParseCase{"{wait 20}", {Ticks(20)}},
+                      ParseCase{"{wait 0}", {Ticks(0)}},
+                      ParseCase{"aZ1 ", {Key('a', 30), Key('Z', 44), Key('1', 2), Key(' ', 57)}},
+                      ParseCase{"qp", {Key('q', 16), Key('p', 25)}},
+                      ParseCase{"{{}", {Key('{', 26)}},
+                      ParseCase{"x{{}y", {Key('x', 45), Key('{', 26), Key('y', 21)}},
+                      ParseCase{"}", {Key('}', 27)}},
+                      // Line breaks are layout only.
+                      ParseCase{"ab\n{Enter}\r\n", {Key('a', 30), Key('b', 48), Key(13, 28)}},
+                      ParseCase{"7S{wait 3}{Enter}",
+                                {Key('7', 8), Key('S', 31), Ticks(3), Key(13, 28)}},
+                      ParseCase{"", {}}));
+
+class BadKeyScriptTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BadKeyScriptTest, Throws) {
+  EXPECT_THROW(ParseKeyScript(GetParam()), std::invalid_argument) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadKeyScriptTest,
+                         ::testing::Values("{F11}", "{F0}", "{F}", "{Foo}", "{}", "{Enter", "ab{",
+                                           "{wait}", "{wait -1}", "{wait 2x}", "{wait 99999999999}",
+                                           "\t", "\x80", "caf\xc3\xa9"));
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "game_harness.h"
+
+#include <algorithm>
+
+namespace wordgame::testing {
+
+void RecordingHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
+  Snapshot shot;
+  const auto shown = machine.ActiveScreen();
+  std::copy(shown.begin(), shown.end(), shot.screen.begin());
+  shot.tones = tones().size();
+  shot.cursorVisible = machine.CursorVisible();
+  shot.cursorRow = machine.CursorRow() + 1;
+  shot.cursorCol = machine.CursorCol() + 1;
+  const bool same = !snapshots.empty() && snapshots.back().screen == shot.screen &&
+                    snapshots.back().tones == shot.tones &&
+                    snapshots.back().cursorVisible == shot.cursorVisible &&
+                    snapshots.back().cursorRow == shot.cursorRow &&
+                    snapshots.back().cursorCol == shot.cursorCol;
+  if (!same) snapshots.push_back(shot);
+  HeadlessHost::Wait(machine, deadline);
+}
+
+std::string Text(tk::ConstCellBuffer screen, int row, int col, int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    const auto at = static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1) + i) * 2;
+    if (at >= screen.size()) break;
+    text.push_back(static_cast<char>(screen[at]));
+  }
+  return text;
+}
+
+std::uint8_t Attr(tk::ConstCellBuffer screen, int row, int col) {
+  return screen[static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1)) * 2 + 1];
+}
+
+std::string RowText(tk::ConstCellBuffer screen, int row) {
+  std::string text = Text(screen, row, 1, tk::kCols);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+namespace {
+
+headless::HeadlessHost::Options HostOptions(const PlayOptions& options) {
+  headless::HeadlessHost::Options host;
+  host.monochrome = options.mono;
+  return host;
+}
+
+}  // namespace
+
+GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machine(host) {
+  Zephor::Options gameOptions;
+  gameOptions.seed = options.seed;
+  gameOptions.wordFilePaths = options.wordFilePaths;
+  game = std::make_unique<Zephor>(machine, gameOptions);
+  host.Type(options.keys);
+}
+
+std::vector<const Snapshot*> GameRun::Showing(int row, int col, std::string_view text) const {
+  std::vector<const Snapshot*> found;
+  for (const Snapshot& shot : host.snapshots) {
+    if (Text(shot.screen, row, col, static_cast<int>(text.size())) == text) {
+      found.push_back(&shot);
+    }
+  }
+  return found;
+}
+
+std::vector<headless::ToneRecord> GameRun::Tones(int frequency) const {
+  std::vector<headless::ToneRecord> found;
+  for (const auto& tone : host.tones()) {
+    if (tone.frequency == frequency) found.push_back(tone);
+  }
+  return found;
+}
+
+std::unique_ptr<GameRun> Play(const PlayOptions& options) {
+  auto run = std::make_unique<GameRun>(options);
+  try {
+    run->game->Run();
+  } catch (const tk::ProgramExit& exit) {
+    run->exitStatus = exit.status();
+  } catch (const tk::ScriptEnded&) {
+    run->scriptEnded = true;
+  }
+  return run;
+}
+
+std::unique_ptr<GameRun> Play(std::string keys) {
+  PlayOptions options;
+  options.keys = std::move(keys);
+  return Play(options);
+}
+
+std::string Begin(std::string_view secret) {
+  return "xY" + std::string(secret) + "{Enter}";
+}
+
+std::string Guess(std::string_view word) {
+  return std::string(word) + "{Enter}";
+}
+
+std::string Misses(int n, int first) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) {
+    keys += Guess("QQQQQQ");
+    if ((first + i) % 15 == 0) keys += "{wait 80}";
+  }
+  return keys;
+}
+
+}  // namespace wordgame::testing

@@ -1,0 +1,78 @@
+// Whole games of ZEPHOR under the headless host: a key script in, the screens
+// shown at every wait (key or pause), the tones and the way the game ended out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/headless/headless_host.h"
+#include "toolkit/machine.h"
+#include "toolkit/types.h"
+#include "wordgame/zephor.h"
+
+namespace wordgame::testing {
+
+// What the player saw when the game waited for a key or a clock tick.
+struct Snapshot {
+  tk::ScreenImage screen{};
+  std::size_t tones = 0;  // tones started by then
+  bool cursorVisible = false;
+  int cursorRow = 0;  // 1-based
+  int cursorCol = 0;
+};
+
+class RecordingHost : public headless::HeadlessHost {
+ public:
+  explicit RecordingHost(Options options) : HeadlessHost(options) {}
+  void Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) override;
+  std::vector<Snapshot> snapshots;
+};
+
+// `length` character bytes of a screen image from 1-based (row, col).
+std::string Text(tk::ConstCellBuffer screen, int row, int col, int length);
+std::uint8_t Attr(tk::ConstCellBuffer screen, int row, int col);
+// The whole row, blanks on the right removed.
+std::string RowText(tk::ConstCellBuffer screen, int row);
+
+struct PlayOptions {
+  std::string keys;
+  bool mono = false;
+  std::optional<std::uint64_t> seed = 1;
+  std::vector<std::string> wordFilePaths = {ZEPHOR_SOURCE_DAT};
+};
+
+struct GameRun {
+  explicit GameRun(const PlayOptions& options);
+
+  RecordingHost host;
+  tk::Machine machine;
+  std::unique_ptr<Zephor> game;
+  std::optional<int> exitStatus;  // the status of a tk::ProgramExit
+  bool scriptEnded = false;       // the game waited with no keys left
+
+  tk::ConstCellBuffer screen() const { return machine.ActiveScreen(); }
+  // The snapshots that show `text` at (row, col), oldest first.
+  std::vector<const Snapshot*> Showing(int row, int col, std::string_view text) const;
+  // Tones of one frequency, oldest first.
+  std::vector<headless::ToneRecord> Tones(int frequency) const;
+};
+
+std::unique_ptr<GameRun> Play(const PlayOptions& options);
+std::unique_ptr<GameRun> Play(std::string keys);
+
+// The keys from start-up to the first guess: any key at the title, then Y
+// and the secret typed by the player.
+std::string Begin(std::string_view secret);
+// One guess: the letters and Enter.
+std::string Guess(std::string_view word);
+// `n` guesses of a word that is not in the dictionary and has no letter of
+// the usual test secrets, the first of them guess number `first`. After each
+// 15th guess the script lets the column-shift animation run out (80 ticks),
+// since keys typed during it are thrown away.
+std::string Misses(int n, int first = 1);
+
+}  // namespace wordgame::testing

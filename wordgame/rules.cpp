@@ -1,0 +1,99 @@
+#include "wordgame/rules.h"
+
+#include <cstddef>
+
+#include "toolkit/text.h"
+
+namespace wordgame {
+
+LetterCodes CodesOf(std::string_view word) {
+  LetterCodes codes{};
+  for (int i = 1; i <= kWordLength; ++i) {
+    const auto at = static_cast<std::size_t>(i - 1);
+    codes[static_cast<std::size_t>(i)] =
+        at < word.size() ? static_cast<std::int16_t>(static_cast<unsigned char>(word[at])) : 0;
+  }
+  return codes;
+}
+
+std::int16_t CountHits(std::string_view guess, const LetterCodes& secretCode) {
+  std::int16_t hits = 0;
+  for (int i = 1; i <= kWordLength; ++i) {
+    const auto at = static_cast<std::size_t>(i - 1);
+    if (at < guess.size() &&
+        static_cast<unsigned char>(guess[at]) == secretCode[static_cast<std::size_t>(i)]) {
+      ++hits;
+    }
+  }
+  return hits;
+}
+
+float RateLetters(const LetterCodes& secretCode, LetterCounts& letterCount) {
+  float difficulty = 1.0F;
+  letterCount.fill(0);
+  for (int i = 1; i <= kWordLength; ++i) {
+    const int c = secretCode[static_cast<std::size_t>(i)];
+    if (c == 'J' || c == 'Q' || c == 'X' || c == 'Z') {
+      difficulty = difficulty + 0.3F;
+    } else if (c == 'V' || c == 'W' || c == 'Y') {
+      difficulty = difficulty + 0.2F;
+    } else if (c == 'B' || c == 'K') {
+      difficulty = difficulty + 0.1F;
+    }
+    // A secret typed by a player is letters A-Z; anything else is not
+    // counted rather than indexed outside the table.
+    if (c >= 'A' && c <= 'Z') ++letterCount[static_cast<std::size_t>(c - 64)];
+  }
+  for (std::size_t letter = 1; letter <= 26; ++letter) {
+    const int n = letterCount[letter];
+    if (n == 2) {
+      difficulty = difficulty + 0.1F;
+    } else if (n == 3 || n == 4) {
+      difficulty = difficulty + 0.5F;
+    }
+  }
+  const int vowels = letterCount['A' - 64] + letterCount['E' - 64] + letterCount['I' - 64] +
+                     letterCount['O' - 64] + letterCount['U' - 64];
+  if (vowels < 2) difficulty = difficulty + 0.2F;
+  if (difficulty > 2.0F) difficulty = 2.0F;
+  return difficulty;
+}
+
+std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t wordCount,
+                         std::string_view guess) {
+  const auto needed = (static_cast<std::size_t>(wordCount) + 1) * kWordLength;
+  if (wordCount < 1 || dictionary.size() < needed) return 0;
+  const auto word = [&](int i) {
+    const auto at = static_cast<std::size_t>(i) * kWordLength;
+    return std::string_view(reinterpret_cast<const char*>(dictionary.data()) + at, kWordLength);
+  };
+  int lo = 0;
+  int hi = wordCount + 1;
+  int last = 0;
+  for (;;) {
+    const int mid = lo + (hi - lo) / 2;
+    if (mid == last) return 0;
+    last = mid;
+    const int order = tk::CompareText(word(mid), guess);
+    if (order < 0) {
+      lo = mid;
+    } else if (order > 0) {
+      hi = mid;
+    } else {
+      return -1;
+    }
+  }
+}
+
+int InsertTopWord(TopWords& topWords, const TopWord& won) {
+  for (std::size_t k = 0; k < topWords.size(); ++k) {
+    if (topWords[k].total < won.total) {
+      for (std::size_t j = topWords.size() - 1; j > k; --j) topWords[j] = topWords[j - 1];
+      topWords[k] = won;
+      return static_cast<int>(k) + 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace wordgame

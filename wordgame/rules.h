@@ -1,0 +1,54 @@
+// The word game's rules that need no screen: hits of a guess, the
+// difficulty rating of a secret, the dictionary search and today's top words.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace wordgame {
+
+inline constexpr std::int16_t kWordCount = 5608;
+inline constexpr int kWordLength = 6;
+
+// Character codes of a word's six letters in elements 1..6 (element 0 unused).
+using LetterCodes = std::array<std::int16_t, kWordLength + 1>;
+// Working counts of each letter, 1 = A to 26 = Z (element 0 unused).
+using LetterCounts = std::array<std::int16_t, 27>;
+
+LetterCodes CodesOf(std::string_view word);
+
+// Positions 1..6 where the guess has the secret's letter. A letter of the
+// secret in another place scores nothing.
+std::int16_t CountHits(std::string_view guess, const LetterCodes& secretCode);
+
+// The rating 1.0 to 2.0 of a secret: unusual letters per occurrence, doubled
+// and tripled letters, few vowels. Every sum is a single, in the order given
+// in the code; `letterCount` is left holding the counts.
+float RateLetters(const LetterCodes& secretCode, LetterCounts& letterCount);
+
+// The dictionary as the word file fills it: element i (0..wordCount) at
+// bytes 6i..6i+5, element 0 never loaded. Binary search with exclusive
+// bounds that stops when the midpoint repeats; -1 when found, else 0.
+// Reads no element outside 0..wordCount.
+std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t wordCount,
+                         std::string_view guess);
+
+// One line of today's top words.
+struct TopWord {
+  std::string word = std::string(7, ' ');  // mark, then the six letters
+  std::int16_t guesses = 0;
+  std::int16_t score = 0;
+  float difficulty = 0.0F;
+  float total = 0.0F;  // 0: an empty entry
+};
+using TopWords = std::array<TopWord, 5>;
+
+// Puts `won` above the first entry with a smaller total, pushing the rest
+// down (the last falls off). Equal totals keep the earlier word above; a
+// total no entry is below is not entered. Returns the place 1..5, or 0.
+int InsertTopWord(TopWords& topWords, const TopWord& won);
+
+}  // namespace wordgame

@@ -1,0 +1,577 @@
+#include "wordgame/zephor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "toolkit/dwindow.h"
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+#include "toolkit/text.h"
+#include "toolkit/window3.h"
+
+#ifndef ZEPHOR_DATA_DIR
+#define ZEPHOR_DATA_DIR "/usr/local/share/textmode-games"
+#endif
+
+namespace wordgame {
+
+namespace {
+
+constexpr std::string_view kWordFileName = "ZEPHOR.DAT";
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kDictionaryMark = 249;
+constexpr std::uint8_t kScanF1 = 59;
+constexpr std::uint8_t kScanF10 = 68;
+// The word file is read in four blocks of 1500 words (9000 bytes).
+constexpr int kBlockWords = 1500;
+constexpr std::uint16_t kBlockBytes = 9000;
+
+}  // namespace
+
+std::vector<std::string> DefaultWordFilePaths() {
+  std::vector<std::string> paths{std::string(kWordFileName)};
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !program.empty()) {
+    paths.push_back((program.parent_path() / kWordFileName).string());
+    // An installed program finds its data under the same prefix, wherever
+    // `cmake --install --prefix` put both.
+    paths.push_back(
+        (program.parent_path().parent_path() / "share/textmode-games" / kWordFileName).string());
+  }
+  paths.push_back((std::filesystem::path(ZEPHOR_DATA_DIR) / kWordFileName).string());
+  return paths;
+}
+
+Zephor::Zephor(tk::Machine& machine, Options options)
+    : machine_(machine), console_(machine), data_(kStoredText), options_(std::move(options)) {}
+
+void Zephor::CreateDictionary() {
+  wordCount = kWordCount;
+  dictionary.assign((static_cast<std::size_t>(wordCount) + 1) * kWordLength, 0);
+}
+
+void Zephor::Run() {
+  CreateDictionary();
+  StartUp();
+  ChooseSecret();
+  PlayWords();
+}
+
+std::string_view Zephor::Word(int i) const {
+  const auto at = static_cast<std::size_t>(i) * kWordLength;
+  if (i < 0 || at + kWordLength > dictionary.size()) return {};
+  return std::string_view(reinterpret_cast<const char*>(dictionary.data()) + at, kWordLength);
+}
+
+void Zephor::Put(int row, int col, std::string_view text) {
+  console_.Locate(row, col);
+  console_.PrintText(text);
+}
+
+void Zephor::ErrorBeep() {
+  console_.PlayTone(5000, 0.5F);
+}
+
+// --- start-up, title and help pages --------------------------------------------
+
+void Zephor::StartUp() {
+  isColor = tk::IsColor(machine_);
+  textFore = 15;
+  textBack = isColor != 0 ? 1 : 0;
+  textAttr = static_cast<std::int16_t>(textBack * 16 + textFore);
+  console_.SetColor(textFore, textBack);
+  console_.ClearScreen();
+
+  if (options_.seed) {
+    random_.SeedFixed(*options_.seed);
+  } else {
+    random_.SeedRandom(console_.TimerSeconds());
+  }
+
+  windowSpec = tk::WindowSpec{};
+  windowSpec.top = 3;
+  windowSpec.left = 14;
+  windowSpec.bottom = 21;
+  windowSpec.right = 66;
+  windowSpec.frameType = 1;
+  windowSpec.fore = textFore;
+  windowSpec.back = textBack;
+  windowSpec.explode = -1;
+  windowSpec.shadow = 0;
+  windowSpec.titleColor = textFore;
+  windowSpec.page = 0;
+  windowSpec.noSync = 0;
+
+  PrepareHelpPage(helpPage1, "How to Play the ZEPHORA Game", 3, 17);
+  LoadDictionary();
+  PrepareHelpPage(helpPage2, "Strategy for the ZEPHORA Game", 3, 19);
+  PrepareHelpPage(helpPage3, "Scoring for the ZEPHORA Game", 3, 16);
+
+  ShowTitleScreen();
+  tk::RestoreScreen(machine_, helpPage1, 0, 0);
+  tk::FlushKeys(machine_);
+}
+
+void Zephor::PrepareHelpPage(tk::ScreenImage& page, std::string title, int firstRow, int lines) {
+  std::int16_t frameType = 2;
+  std::int16_t explode = 0;
+  std::int16_t shadow = 0;
+  tk::DrawWindowBuf(console_, page, 2, 2, 24, 79, frameType, textFore, textBack, explode, shadow,
+                    textFore, title);
+  std::string line;
+  for (int i = 0; i < lines; ++i) {
+    data_.ReadData(line);
+    tk::WriteText(page, line, firstRow + i, 10, textAttr);
+  }
+}
+
+void Zephor::ShowTitleScreen() {
+  std::string title;
+  tk::DrawWindow(console_, windowSpec, title);
+  Put(3, 28, "THE ZEPHORA WORD GAME");
+  Put(5, 27, "(C) 2026 The ZEPHOR contributors");
+  Put(6, 24, "Written by the ZEPHOR project team");
+  Put(7, 35, "Release 3.0");
+  std::string line;
+  for (int row = 10; row <= 16; ++row) {
+    data_.ReadData(line);
+    Put(row, 18, line);
+  }
+  Put(19, 20, "The ZEPHOR team" + tk::Spaces(12) + "Contributors");
+  Put(20, 16, "See the README" + tk::Spaces(6) + "Send comments");
+  Put(21, 16, "for the details." + tk::Spaces(4) + "as the README says");
+  Put(24, 29, "PRESS ANY KEY TO BEGIN");
+  tk::FlushKeys(machine_);
+  for (int i = 1; i <= 19; ++i) {
+    Put(i + 2, 4, Word(i));
+    Put(i + 2, 71, Word(wordCount - 19 + i));
+  }
+  WaitKey();
+}
+
+// --- dictionary ---------------------------------------------------------------
+
+void Zephor::LoadDictionary() {
+  // The first candidate where something of that name exists is the word
+  // file; a folder or a device there is a damaged word file, not a reason
+  // to look further. With none, the open of the first name fails.
+  std::string name =
+      options_.wordFilePaths.empty() ? std::string(kWordFileName) : options_.wordFilePaths.front();
+  bool regular = true;
+  for (const std::string& candidate : options_.wordFilePaths) {
+    std::error_code error;
+    const auto status = std::filesystem::status(candidate, error);
+    if (error || !std::filesystem::exists(status)) continue;
+    name = candidate;
+    regular = std::filesystem::is_regular_file(status);
+    break;
+  }
+  // The file routines take names of up to 79 characters: a longer path is
+  // opened by its shorter form relative to the current folder when it has one.
+  if (name.size() > 79) {
+    std::error_code error;
+    const std::string relative = std::filesystem::relative(name, error).string();
+    if (!error && !relative.empty() && relative.size() < name.size()) name = relative;
+  }
+  wordFilePath = name;
+  if (!regular) FatalDataError();
+
+  std::int16_t handle = 0;
+  std::int16_t err = 0;
+  files_.FileOpen(name, 0, 0, handle, err);
+  if (err != 0) FatalDataError();
+  const std::span<std::uint8_t> storage(dictionary);
+  for (int b = 0; b <= 3; ++b) {
+    const auto at = static_cast<std::size_t>(b * kBlockWords + 1) * kWordLength;
+    std::uint16_t done = 0;
+    std::int16_t readErr = 0;
+    // The last block holds words 4501 to 5608: the span stops the read there.
+    files_.FileRead(handle, storage.subspan(at), kBlockBytes, done, readErr);
+  }
+  files_.FileClose(handle);
+  if (tk::CompareText(Word(1), "ABACUS") != 0 || tk::CompareText(Word(wordCount), "ZYGOTE") != 0) {
+    FatalDataError();
+  }
+  // Every word is printed or compared as letters: a file with any other byte
+  // in its words is damaged, so nothing else can reach the screen.
+  if (!WordsAreLetters()) FatalDataError();
+}
+
+bool Zephor::WordsAreLetters() const {
+  for (std::size_t i = kWordLength; i < dictionary.size(); ++i) {
+    if (dictionary[i] < 'A' || dictionary[i] > 'Z') return false;
+  }
+  return true;
+}
+
+std::int16_t Zephor::FindWord() {
+  return SearchWords(dictionary, wordCount, guess);
+}
+
+std::string Zephor::PickRandomWord() {
+  const auto index = static_cast<int>(tk::FloorOf(random_.RandomNumber() * wordCount)) + 1;
+  // RandomNumber is below 1, so index is 1..wordCount; the bound only guards
+  // against a generator that ever returned 1.
+  return std::string(Word(std::min<int>(index, wordCount)));
+}
+
+void Zephor::FatalDataError() {
+  console_.ClearScreen();
+  windowSpec.top = 8;
+  windowSpec.left = 10;
+  windowSpec.bottom = 16;
+  windowSpec.right = 70;
+  std::string title = "FATAL ERROR!!";
+  tk::DrawWindow(console_, windowSpec, title);
+  console_.PlayTone(3000, 1.0F);
+  Put(10, 20, "The data file (ZEPHOR.DAT) required for");
+  Put(12, 20, "this program is either missing or damaged.");
+  Put(14, 30, "Hit any key to quit.");
+  WaitKey();
+  console_.ClearScreen();
+  // A program that could not start reports it to its caller.
+  throw tk::ProgramExit(1);
+}
+
+// --- keys ---------------------------------------------------------------------
+
+std::string Zephor::WaitKey() {
+  std::int16_t ascii = 0;
+  std::int16_t scan = 0;
+  // One variable for the scan code and both mouse counts: it ends up
+  // holding the scan code.
+  tk::GetKey(machine_, 0, ascii, scan, scan, scan);
+  return tk::UpperCase(tk::CharOf(ascii));
+}
+
+void Zephor::EnterWord(std::int16_t enableKeys) {
+  entry.clear();
+  for (;;) {
+    std::int16_t ascii = 0;
+    std::int16_t scan = 0;
+    tk::GetKey(machine_, 0, ascii, scan, scan, scan);
+    if (ascii == 0 && enableKeys != 0) {
+      if (scan == kScanF1) ShowHelpPages();
+      if (scan == kScanF10) {
+        stopFlag = -1;
+        return;
+      }
+    }
+    const std::string k = tk::UpperCase(tk::CharOf(ascii));
+    const int code = tk::CharCode(k);
+    if (code == 13) return;
+    if (code == 8) {
+      if (entry.empty()) {
+        ErrorBeep();
+      } else {
+        std::int16_t row = 0;
+        std::int16_t col = 0;
+        tk::EraseLeft(machine_, row, col);
+        console_.Locate(row, col);
+        entry = tk::LeftOf(entry, tk::Length(entry) - 1);
+      }
+    } else if (tk::Length(entry) >= kWordLength) {
+      ErrorBeep();
+    } else if (tk::FindText(kAlphabet, k) > 0) {
+      console_.PrintText(k);
+      entry = tk::Concat(entry, k);
+    }
+  }
+}
+
+void Zephor::ShowHelpPages() {
+  console_.Locate(std::nullopt, std::nullopt, 0);
+  tk::SaveScreen(machine_, savedScreen, 0, 0);
+  const std::array<const tk::ScreenImage*, 3> pages{&helpPage1, &helpPage2, &helpPage3};
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    tk::RestoreScreen(machine_, *pages[i], 0, 0);
+    tk::PrintAt(machine_,
+                i + 1 < pages.size() ? "HIT ANY KEY TO CONTINUE" : "HIT ANY KEY TO RETURN", 23, 29,
+                textAttr, 0, 0);
+    keyChar = WaitKey();
+  }
+  console_.Locate(std::nullopt, std::nullopt, 1);
+  tk::RestoreScreen(machine_, savedScreen, 0, 0);
+}
+
+// --- secret word and difficulty -------------------------------------------------
+
+void Zephor::ChooseSecret() {
+  std::string title;
+  windowSpec.top = 22;
+  windowSpec.left = 18;
+  windowSpec.bottom = 23;
+  windowSpec.right = 63;
+  windowSpec.frameType = 1;
+  windowSpec.explode = -1;
+  tk::DrawWindow(console_, windowSpec, title);
+  playerChose = 0;
+  Put(22, 22, "Hit Y to choose the next word yourself.");
+  Put(23, 20, "Hit another key to let the computer choose.");
+  keyChar = WaitKey();
+  if (keyChar != "Y") {
+    secret = tk::Fixed(PickRandomWord(), kWordLength);
+    return;
+  }
+  windowSpec.frameType = 2;
+  windowSpec.explode = -1;
+  ErrorBeep();
+  tk::DrawWindow(console_, windowSpec, title);
+  windowSpec.frameType = 1;
+  Put(22, 24, "Enter the secret ZEPHORA word");
+  for (;;) {
+    console_.Locate(23, 37, 1);
+    EnterWord(0);
+    if (tk::Length(entry) == kWordLength) break;
+    tk::ClearSpan(machine_, 37, 43);
+    ErrorBeep();
+  }
+  console_.Locate(std::nullopt, std::nullopt, 0);
+  secret = tk::Fixed(entry, kWordLength);
+  playerChose = -1;
+}
+
+void Zephor::RateDifficulty() {
+  difficulty = RateLetters(secretCode, letterCount);
+}
+
+// --- guess loop -------------------------------------------------------------------
+
+void Zephor::StartWord() {
+  secretCode = CodesOf(secret);
+  wordValue = 100.0F;
+  guessCount = 0;
+  guessRow = 3;
+  guessCol = 4;
+  std::string title;
+  windowSpec.top = 2;
+  windowSpec.left = 2;
+  windowSpec.bottom = 24;
+  windowSpec.right = 79;
+  windowSpec.frameType = 1;
+  windowSpec.explode = 0;
+  tk::DrawWindow(console_, windowSpec, title);
+  windowSpec.top = 23;
+  windowSpec.left = 22;
+  windowSpec.bottom = 23;
+  windowSpec.right = 57;
+  windowSpec.explode = 0;
+  tk::DrawWindow(console_, windowSpec, title);
+  Put(23, 23, "Hit F1 for Help.  Hit F10 to Stop.");
+}
+
+void Zephor::PlayWords() {
+  // One pass of the outer loop is one word; a win, or F10 and a key other
+  // than Q, chooses the next secret and comes back here.
+  for (;;) {
+    StartWord();
+    for (;;) {
+      guessCount = static_cast<std::int16_t>(guessCount + 1);
+      for (;;) {
+        console_.Locate(guessRow, guessCol, 1);
+        tk::ClearSpan(machine_, guessCol, guessCol + 20);
+        const std::string digits = tk::TrimLeft(tk::NumberText(guessCount));
+        console_.PrintText("Guess");
+        console_.PrintSpaces(3 - tk::Length(digits));
+        console_.PrintText(digits);
+        console_.PrintText("  ");
+        EnterWord(-1);
+        if (stopFlag != 0) break;
+        guess = entry;
+        console_.Locate(std::nullopt, std::nullopt, 0);
+        if (tk::Length(guess) == kWordLength) break;
+        ErrorBeep();
+      }
+      if (stopFlag != 0) {
+        StopWord();
+        break;
+      }
+      hits = CountHits(guess, secretCode);
+      console_.PrintText(" ");
+      console_.PrintNumber(hits);
+      foundFlag = 0;
+      if (FindWord() == -1) {
+        console_.PrintText(tk::CharOf(kDictionaryMark));
+        foundFlag = -1;
+      }
+      if (hits == kWordLength) {
+        ShowWin();
+        break;
+      }
+      guessRow = static_cast<std::int16_t>(guessRow + 1);
+      if (guessCount % 15 == 0) {
+        guessRow = 3;
+        ShiftGuessColumn();
+      }
+      wordValue = wordValue - 3.0F + static_cast<float>(std::abs(foundFlag));
+    }
+  }
+}
+
+void Zephor::StopWord() {
+  std::string title;
+  windowSpec.top = 22;
+  windowSpec.left = 18;
+  windowSpec.bottom = 23;
+  windowSpec.right = 63;
+  windowSpec.explode = -1;
+  tk::DrawWindow(console_, windowSpec, title);
+  Put(22, 25, "Hit Y to see the secret word.");
+  Put(23, 25, "Hit any other key to continue.");
+  keyChar = WaitKey();
+  console_.Locate(22, 25);
+  tk::ClearSpan(machine_, 25, 55);
+  if (keyChar == "Y") {
+    Put(22, 31, "The word is " + secret);
+  } else {
+    Put(22, 31, "YOU'LL NEVER KNOW!");
+  }
+  Put(23, 19, "Hit Q to quit.  Any other key for a new word.");
+  keyChar = WaitKey();
+  if (keyChar == "Q") {
+    console_.ClearScreen();
+    console_.EndProgram();
+  }
+  stopFlag = 0;
+  ChooseSecret();
+}
+
+void Zephor::ShiftGuessColumn() {
+  struct Shift {
+    std::int16_t column;
+    int arrow;
+    const char* marker;
+    int markerColumn;
+  };
+  // Indexed by (guessCount / 15) mod 3.
+  static constexpr std::array<Shift, 3> kShifts{{
+      {4, 28, "<<", 26},
+      {31, 27, ">>", 28},
+      {58, 54, ">>", 55},
+  }};
+  const int k = guessCount / 15;
+  const int t = ((k % 3) + 3) % 3;  // a wrapped, negative count still picks a column
+  const Shift& shift = kShifts[static_cast<std::size_t>(t)];
+  guessCol = shift.column;
+  if (t == 0) {
+    for (int x = 76; x >= 28; --x) {
+      Put(19, x, "<");
+      tk::PauseTicks(machine_, 1);
+      Put(19, x + 1, " ");
+    }
+    Put(19, 28, " ");
+  }
+  for (int y = 16; y >= 4; --y) {
+    Put(y, shift.arrow, "^");
+    tk::PauseTicks(machine_, 1);
+    Put(y + 1, shift.arrow, " ");
+  }
+  Put(4, shift.arrow, " ");
+  console_.SetColor(textFore + 16);
+  Put(3, shift.markerColumn, shift.marker);
+  tk::PauseTicks(machine_, 14);
+  console_.SetColor(textFore);
+  Put(3, shift.markerColumn, "  ");
+  tk::FlushKeys(machine_);
+}
+
+// --- win screen and today's top words ------------------------------------------
+
+void Zephor::ShowWin() {
+  std::string title;
+  currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
+  if (wordValue < 0.0F) wordValue = 0.0F;
+
+  windowSpec.top = 19;
+  windowSpec.left = 10;
+  windowSpec.bottom = 19;
+  windowSpec.right = 70;
+  windowSpec.explode = -1;
+  tk::DrawWindow(console_, windowSpec, title);
+  Put(18, 15, "WORD");
+  Put(18, 24, "GUESSES");
+  Put(18, 38, "SCORE");
+  Put(18, 48, "DIFFICULTY");
+  Put(18, 62, "TOTAL");
+  Put(19, 13, currentWord);
+  console_.Locate(19, 26);
+  console_.PrintUsing("###", guessCount);
+  console_.Locate(19, 39);
+  console_.PrintUsing("###", wordValue);
+  RateDifficulty();
+  console_.Locate(19, 51);
+  console_.PrintUsing("#.#", difficulty);
+  total = wordValue * difficulty;
+  console_.Locate(19, 61);
+  console_.PrintUsing("###.##", total);
+
+  windowSpec.top = 22;
+  windowSpec.left = 18;
+  windowSpec.bottom = 23;
+  windowSpec.right = 63;
+  tk::DrawWindow(console_, windowSpec, title);
+  Put(22, 34, "YOU GUESSED IT!");
+  Put(23, 30, "Hit any key to continue");
+  WaitKey();
+
+  windowSpec.top = 3;
+  windowSpec.left = 3;
+  windowSpec.bottom = 16;
+  windowSpec.right = 78;
+  windowSpec.frameType = 0;
+  tk::DrawWindow(console_, windowSpec, title);
+  windowSpec.frameType = 1;
+
+  windowSpec.top = 4;
+  windowSpec.left = 10;
+  windowSpec.bottom = 13;
+  windowSpec.right = 70;
+  tk::DrawWindow(console_, windowSpec, title);
+  Put(4, 32, "TODAY'S TOP WORDS");
+  Put(6, 15, "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
+
+  TopWord won;
+  won.word = currentWord;
+  won.guesses = guessCount;
+  won.score = tk::RoundToInt(wordValue);
+  won.difficulty = difficulty;
+  won.total = total;
+  InsertTopWord(topWords, won);
+
+  for (std::size_t k = 0; k < topWords.size(); ++k) {
+    const TopWord& line = topWords[k];
+    if (line.total == 0.0F) break;
+    const int row = static_cast<int>(k) + 8;
+    Put(row, 13, line.word);
+    console_.Locate(row, 26);
+    console_.PrintUsing("###", line.guesses);
+    console_.Locate(row, 38);
+    console_.PrintUsing("###", line.score);
+    console_.Locate(row, 50);
+    console_.PrintUsing("#.#", line.difficulty);
+    console_.Locate(row, 61);
+    console_.PrintUsing("###.##", line.total);
+  }
+
+  windowSpec.top = 22;
+  windowSpec.left = 18;
+  windowSpec.bottom = 23;
+  windowSpec.right = 63;
+  windowSpec.explode = 1;
+  tk::DrawWindow(console_, windowSpec, title);
+  windowSpec.explode = 0;
+  Put(22, 32, "CARE TO PLAY AGAIN?");
+  Put(23, 20, "Hit Q to quit, any other key for a new word");
+  keyChar = WaitKey();
+  if (keyChar == "Q") {
+    console_.ClearScreen();
+    console_.EndProgram();
+  }
+  ChooseSecret();
+}
+
+}  // namespace wordgame

@@ -1,0 +1,118 @@
+// ZEPHOR, the word game: guess a secret six-letter word from the count of
+// letters in their right places. One class holds the game's module state
+// under its own names, and its routines as methods.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/console.h"
+#include "toolkit/datalist.h"
+#include "toolkit/files.h"
+#include "toolkit/machine.h"
+#include "toolkit/random.h"
+#include "toolkit/types.h"
+#include "wordgame/rules.h"
+
+namespace wordgame {
+
+// The help pages and the title notice, one stored text list (59 items).
+extern const std::string_view kStoredText;
+
+// Where the word file is looked for, in order: ZEPHOR.DAT in the current
+// folder, beside the running program, then in the installed data folder.
+std::vector<std::string> DefaultWordFilePaths();
+
+class Zephor {
+ public:
+  struct Options {
+    // A fixed seed for the secret words (--seed); the clock otherwise.
+    std::optional<std::uint64_t> seed;
+    // Candidate paths of the word file; the first one that exists is used.
+    std::vector<std::string> wordFilePaths = {"ZEPHOR.DAT"};
+  };
+
+  Zephor(tk::Machine& machine, Options options);
+
+  // The main flow: start-up, the first secret, then the words until the
+  // player quits. Ends by throwing tk::ProgramExit (status 0 on a quit,
+  // 1 after a missing or damaged word file).
+  void Run();
+
+  // wordCount = 5608 and the dictionary's storage, all words empty.
+  void CreateDictionary();
+
+  // --- routines -------------------------------------------------------------
+  void StartUp();
+  void LoadDictionary();
+  std::int16_t FindWord();
+  std::string PickRandomWord();
+  [[noreturn]] void FatalDataError();
+  std::string WaitKey();
+  void EnterWord(std::int16_t enableKeys);
+  void ChooseSecret();
+  void RateDifficulty();
+  [[noreturn]] void PlayWords();
+  void ShiftGuessColumn();
+  void ShowWin();
+
+  // Dictionary word i (0..wordCount) as six bytes.
+  std::string_view Word(int i) const;
+
+  // --- module state -----------------------------------------------------------
+  std::string secret = std::string(6, ' ');
+  LetterCodes secretCode{};
+  std::int16_t guessCount = 0;
+  std::int16_t guessRow = 3;
+  std::int16_t guessCol = 4;
+  float wordValue = 100.0F;
+  std::int16_t hits = 0;
+  std::int16_t foundFlag = 0;
+  std::string entry;
+  std::string guess;
+  std::int16_t stopFlag = 0;
+  std::string keyChar = std::string(1, ' ');
+  tk::WindowSpec windowSpec{};
+  std::int16_t textFore = 15;
+  std::int16_t textBack = 1;
+  std::int16_t textAttr = 0x1F;
+  std::int16_t isColor = -1;
+  std::int16_t playerChose = 0;
+  float difficulty = 1.0F;
+  LetterCounts letterCount{};
+  TopWords topWords{};
+  std::string currentWord = std::string(7, ' ');
+  float total = 0.0F;
+  std::int16_t wordCount = 0;
+  std::vector<std::uint8_t> dictionary;
+  tk::ScreenImage helpPage1{};
+  tk::ScreenImage helpPage2{};
+  tk::ScreenImage helpPage3{};
+  tk::ScreenImage savedScreen{};
+
+  // The path LoadDictionary opened (empty before it ran).
+  std::string wordFilePath;
+
+ private:
+  void PrepareHelpPage(tk::ScreenImage& page, std::string title, int firstRow, int lines);
+  void ShowTitleScreen();
+  void ShowHelpPages();
+  void StartWord();
+  void StopWord();
+  void Put(int row, int col, std::string_view text);
+  void ErrorBeep();
+  bool WordsAreLetters() const;
+
+  tk::Machine& machine_;
+  tk::Console console_;
+  tk::Random random_;
+  tk::Files files_;
+  tk::DataList data_;
+  Options options_;
+};
+
+}  // namespace wordgame
