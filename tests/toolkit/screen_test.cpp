@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -346,6 +347,65 @@ TEST(RetraceTest, ColourWaitsPerCellUnlessNoSync) {
       EXPECT_LE(elapsed, owed) << c.name;
       EXPECT_GT(elapsed, owed - static_cast<double>(Machine::kPacingMicros)) << c.name;
     }
+  }
+}
+
+// Each synchronised transfer waits first and writes after: when pacing lets
+// the host show the screen during a wait, the cell being waited for is not
+// written yet. The first showing comes inside the wait numbered
+// ceil(pacing step / cell time), so one cell fewer is done by then.
+TEST(RetraceTest, EachCellWaitsBeforeItIsWritten) {
+  class PresentCounter : public headless::HeadlessHost {
+   public:
+    std::function<int(const Machine&)> count;
+    int atFirst = -1;
+    void Present(const Machine& machine) override {
+      HeadlessHost::Present(machine);
+      if (atFirst < 0) atFirst = count(machine);
+    }
+  };
+  const auto waitsBeforeShowing = static_cast<int>(
+      std::ceil(static_cast<double>(Machine::kPacingMicros) / Machine::kMicrosPerSyncedCell));
+  const tk::ScreenImage image = PatternImage();
+  const auto cellsLike = [&](const Machine& m, bool attrOnly, std::uint8_t value) {
+    const auto page = m.Page(0);
+    int n = 0;
+    for (std::size_t at = attrOnly ? 1 : 0; at < tk::kScreenBytes; at += 2) n += page[at] == value;
+    return n;
+  };
+  const auto cellsCopied = [&](const Machine& m) {
+    const auto page = m.Page(0);
+    int n = 0;
+    while (n < 2000 &&
+           page[static_cast<std::size_t>(n) * 2] == image[static_cast<std::size_t>(n) * 2])
+      ++n;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Machine&)> call;
+    std::function<int(const Machine&)> done;
+    int doneAtFirstShowing;
+  };
+  const Case cases[] = {
+      {"PrintAt", [](Machine& m) { tk::PrintAt(m, std::string(2000, 'x'), 1, 1, 7, 0, 0); },
+       [&](const Machine& m) { return cellsLike(m, false, 'x'); }, waitsBeforeShowing - 1},
+      {"PaintBox", [](Machine& m) { tk::PaintBox(m, 1, 1, 25, 80, 0x5A, 0, 0); },
+       [&](const Machine& m) { return cellsLike(m, true, 0x5A); }, waitsBeforeShowing - 1},
+      {"RestoreScreen", [&](Machine& m) { tk::RestoreScreen(m, image, 0, 0); }, cellsCopied,
+       waitsBeforeShowing - 1},
+      {"RestoreRect", [&](Machine& m) { tk::RestoreRect(m, image, 1, 1, 25, 80, 0, 0); },
+       cellsCopied, waitsBeforeShowing - 1},
+      // Two waits for every matching cell: one to read, one to write.
+      {"SwapAttr", [](Machine& m) { tk::SwapAttr(m, 7, 0x5A); },
+       [&](const Machine& m) { return cellsLike(m, true, 0x5A); }, (waitsBeforeShowing - 1) / 2},
+  };
+  for (const Case& c : cases) {
+    PresentCounter host;
+    host.count = c.done;
+    Machine machine(host);
+    c.call(machine);
+    EXPECT_EQ(host.atFirst, c.doneAtFirstShowing) << c.name;
   }
 }
 
