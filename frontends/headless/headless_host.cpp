@@ -50,7 +50,9 @@ void HeadlessHost::StartPendingTicks() {
 
 bool HeadlessHost::DeliverDue(tk::Machine& machine, tk::Micros until) {
   StartPendingTicks();
-  if (script_.empty() || machine.KeysBuffered() >= tk::Machine::kKeyBufferSize) return false;
+  // The scripted player types a key only once the program has taken the one
+  // before, so a script reads as the keys the program gets, in order.
+  if (script_.empty() || machine.KeysBuffered() > 0) return false;
   if (nextKeyDue_ > until) return false;
   now_ = std::max(now_, nextKeyDue_);
   machine.PushKey(script_.front().key);
@@ -68,7 +70,7 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
       throw tk::ScriptEnded();
     }
     if (!DeliverDue(machine, std::max(now_, nextKeyDue_))) {
-      // The buffer is full and the program waits for a key: it has one.
+      // A key is still buffered: the program has one to take.
       return;
     }
     return;
@@ -76,9 +78,9 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
   if (DeliverDue(machine, *deadline)) return;
   now_ = std::max(now_, *deadline);
   // Nothing can be typed when the script is used up, nor while a program
-  // that never reads keys keeps the buffer full; either way a program that
-  // only pauses would run for ever.
-  if (script_.empty() || machine.KeysBuffered() >= tk::Machine::kKeyBufferSize) {
+  // that never reads keys leaves one in the buffer; either way a program
+  // that only pauses would run for ever.
+  if (script_.empty() || machine.KeysBuffered() > 0) {
     if (idleSince_ < 0) idleSince_ = now_;
     if (now_ - idleSince_ > kIdleLimit) throw tk::ScriptEnded();
   }

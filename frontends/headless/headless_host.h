@@ -2,12 +2,14 @@
 // program waits, keys from a script, recorded tones and screen dumps.
 //
 // Keys: a script key is typed when the program next blocks, in a key wait
-// or a pause (not in retrace pacing or a tone wait). A {wait N} item lets N
-// ticks pass after the previous key before the next one is typed. When the
-// program waits for a key and the script is used up, Wait throws
+// or a pause (not in retrace pacing or a tone wait), and only once the
+// program has taken the key before it (the keyboard buffer is empty), so a
+// key a program flushes away costs the script that one key. A {wait N} item
+// lets N ticks pass after the previous key before the next one is typed.
+// When the program waits for a key and the script is used up, Wait throws
 // tk::ScriptEnded; a program that only pauses with nothing left to type (or
-// with the key buffer full) is stopped the same way after an hour of virtual
-// time.
+// with a key left in the buffer) is stopped the same way after an hour of
+// virtual time.
 #pragma once
 
 #include <cstdint>

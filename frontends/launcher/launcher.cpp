@@ -193,7 +193,9 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
       terminal::TerminalOptions options;
       options.forceMono = p.mono;
       options.colorAlways = p.color;
-      options.noBell = p.noBell;
+      // Muted means silent: no bell in place of the tones either.
+      const char* muteEnv = std::getenv("TEXTMODE_MUTE");
+      options.noBell = p.noBell || p.mute || (muteEnv != nullptr && *muteEnv != '\0');
       terminal::TerminalHost host(options, sound::MakeTonePlayer(p.mute));
       std::unique_ptr<tk::Machine> machine;
       try {

@@ -360,10 +360,11 @@ TEST(PauseCountTest, NegativeCountsAreTakenAsUnsigned) {
 
 TEST_F(KeysTest, PauseIsNotCutShortByKeys) {
   machine.PushKey({'a', 30});  // already buffered
-  host.Type("{wait 1}b");      // typed during the pause
   tk::PauseTicks(machine, 4);
   EXPECT_EQ(machine.Ticks(), 4U);
-  ASSERT_EQ(machine.KeysBuffered(), 2U);
+  host.Type("{wait 1}b");  // typed during the next pause
+  tk::PauseTicks(machine, 4);
+  EXPECT_EQ(machine.Ticks(), 8U);
   EXPECT_EQ(machine.TakeKey().ascii, 'a');
   EXPECT_EQ(machine.TakeKey().ascii, 'b');
 }

@@ -71,11 +71,11 @@ TEST_F(HeadlessHostTest, DeadlineBeforeTheKeyIsDueOnlyMovesTheClock) {
   EXPECT_EQ(machine.KeysBuffered(), 1U);
 }
 
-TEST_F(HeadlessHostTest, AFullKeyBufferHoldsTheRestOfTheScript) {
+TEST_F(HeadlessHostTest, AKeyIsTypedOnlyOnceThePreviousOneWasTaken) {
   const std::string letters = "abcdefghijklmnopqrst";  // 20 keys
   host.Type(letters);
-  tk::PauseTicks(machine, 1);
-  EXPECT_EQ(machine.KeysBuffered(), Machine::kKeyBufferSize);
+  tk::PauseTicks(machine, 3);
+  EXPECT_EQ(machine.KeysBuffered(), 1U);
   EXPECT_FALSE(host.ScriptEmpty());
   std::string typed;
   for (std::size_t i = 0; i < letters.size(); ++i)

@@ -1,0 +1,18 @@
+// The VALDOR program: options and the host come from the launcher; the
+// game runs until Q at the end of a game.
+#include "frontends/launcher/launcher.h"
+#include "solitaire/valdor.h"
+
+int main(int argc, char** argv) {
+  const launcher::ProgramInfo info{
+      "valdor",
+      "VALDOR: a fan-layout patience game for the 80x25 text screen.",
+      "1.0.0",
+      "Command tail: a B anywhere in it (valdor /b, or valdor b) turns colour off.",
+  };
+  return launcher::Run(argc, argv, info,
+                       [](tk::Machine& machine, const launcher::RunOptions& options) {
+                         solitaire::Valdor game(machine, options.seed);
+                         game.Run();
+                       });
+}

@@ -1,0 +1,494 @@
+// Whole games on the headless machine: the board, the move entry, the
+// rules, the draw, the end of a game and the statistics.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/solitaire/rig.h"
+
+namespace {
+
+using solitaire_test::Card;
+using solitaire_test::Cut;
+using solitaire_test::ImageAttr;
+using solitaire_test::ImageChar;
+using solitaire_test::ImageRow;
+using solitaire_test::Rig;
+using solitaire_test::RigOptions;
+using solitaire_test::Step;
+
+using Piles = std::vector<std::vector<std::string>>;
+
+constexpr std::uint8_t kTable = 0x2F;       // white on green
+constexpr std::uint8_t kBlinkTable = 0xAF;  // blinking white on green
+
+std::string Trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The shot taken while an error message was up (during its pause).
+const tk::ScreenImage* ShotWithMessage(const Rig& rig, const std::string& message) {
+  for (const auto& shot : rig.host.shots) {
+    if (Cut(ImageRow(shot, 22), 7, static_cast<int>(message.size())) == message) return &shot;
+  }
+  return nullptr;
+}
+
+int TonesAt(const Rig& rig, int frequency) {
+  const auto& tones = rig.host.tones();
+  return static_cast<int>(std::count_if(tones.begin(), tones.end(),
+                                        [&](const auto& t) { return t.frequency == frequency; }));
+}
+
+TEST(Board, FirstDealShowsSeventeenPilesOfThreeAndOneOfOne) {
+  Rig rig;
+  ASSERT_TRUE(rig.RunProgram(""));
+  const auto& g = rig.game;
+  for (int k = 1; k <= 17; ++k) EXPECT_EQ(g.piles[static_cast<std::size_t>(k)], 3);
+  EXPECT_EQ(g.piles[18], 1);
+  EXPECT_EQ(g.piles[19], 0);
+
+  // Where each pile starts: eight on each of the first two lines, then two.
+  const std::vector<std::pair<int, int>> places = {
+      {6, 10},  {6, 18},  {6, 26},  {6, 34},  {6, 42},  {6, 50},  {6, 58},  {6, 66},  {11, 10},
+      {11, 18}, {11, 26}, {11, 34}, {11, 42}, {11, 50}, {11, 58}, {11, 66}, {16, 10}, {16, 18}};
+  int pos = 1;
+  for (int k = 1; k <= 18; ++k) {
+    const auto [r, c] = places[static_cast<std::size_t>(k - 1)];
+    const int n = g.piles[static_cast<std::size_t>(k)];
+    for (int j = 0; j < n; ++j) {
+      const int card = g.deck[static_cast<std::size_t>(pos++)];
+      EXPECT_EQ(rig.CharAt(r, c + j), g.RankLetter(card)[0]) << "pile " << k << " card " << j;
+      EXPECT_EQ(rig.CharAt(r + 1, c + j), solitaire::SuitOf(card) + 3);
+      const std::uint8_t attr = solitaire::SuitOf(card) < 2 ? 0x74 : 0x70;
+      EXPECT_EQ(rig.AttrAt(r, c + j), attr) << "pile " << k << " card " << j;
+    }
+    // The top card's corner: suit above rank at the face's right edge.
+    const int top = g.deck[static_cast<std::size_t>(pos - 1)];
+    EXPECT_EQ(rig.CharAt(r + 2, c + n + 3), solitaire::SuitOf(top) + 3) << "pile " << k;
+    EXPECT_EQ(rig.CharAt(r + 3, c + n + 3), g.RankLetter(top)[0]) << "pile " << k;
+    EXPECT_EQ(rig.AttrAt(r + 3, c + n + 4), kTable) << "one table column after pile " << k;
+  }
+  // Pile 18 is one card: a whole 5 by 4 face at column 18.
+  const int last = g.deck[52];
+  const std::string rank = g.RankLetter(last);
+  const std::string suit = Cut(rig.Row(17), 18, 1);
+  EXPECT_EQ(Cut(rig.Row(16), 18, 5), rank + "    ");
+  EXPECT_EQ(Cut(rig.Row(18), 18, 5), "    " + suit);
+  EXPECT_EQ(Cut(rig.Row(19), 18, 5), "    " + rank);
+
+  EXPECT_EQ(Trimmed(rig.Row(2)),
+            std::string(6, ' ') + "Valdorette" + std::string(42, ' ') + "Deal    Cards");
+  EXPECT_EQ(Trimmed(rig.Row(3)), std::string(60, ' ') + "2" + std::string(7, ' ') + "52");
+  EXPECT_EQ(Cut(rig.Row(22), 7, 21), "   What is your move ");
+  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(27, ' ') + "(Q)uit (H)elp (S)huffle");
+  EXPECT_EQ(rig.AttrAt(2, 7), kTable);
+}
+
+struct EntryCase {
+  const char* keys;
+  Step next;
+  int card;  // moveCard after a card entry
+  int error;
+};
+
+TEST(ReadMove, ParsesEntriesAndCommands) {
+  const std::vector<EntryCase> cases = {
+      {"7s{Enter}", Step::kMoveEntry, Card("7S"), 0},
+      {"TH{Enter}", Step::kMoveEntry, Card("TH"), 0},
+      {"10TH{Enter}", Step::kMoveEntry, Card("TH"), 0},  // 1 and 0 are ignored
+      {"QD{Enter}", Step::kMoveEntry, Card("QD"), 0},
+      {"7{Bksp}8S{Enter}", Step::kMoveEntry, Card("8S"), 0},
+      {"{Bksp}{F1}xz9C{Enter}", Step::kMoveEntry, Card("9C"), 0},
+      {"Q{Enter}", Step::kEndOfGame, 0, 0},
+      {"H{Enter}", Step::kShowHelp, 0, 0},
+      {"S{Enter}", Step::kReshuffle, 0, 0},
+      {"{Enter}", Step::kShowError, 0, 3},
+      {"7{Enter}", Step::kShowError, 0, 3},
+      {"7SH", Step::kShowError, 0, 3},  // a third character submits at once
+  };
+  for (const EntryCase& c : cases) {
+    Rig rig;
+    rig.StartAndDeal();
+    rig.game.errorCode = 0;
+    rig.host.Type(c.keys);
+    EXPECT_EQ(rig.game.Dispatch(Step::kReadMove), c.next) << c.keys;
+    if (c.next == Step::kMoveEntry) {
+      EXPECT_EQ(rig.game.moveCard, c.card) << c.keys;
+    }
+    EXPECT_EQ(rig.game.errorCode, c.error) << c.keys;
+    EXPECT_EQ(Trimmed(rig.Row(22)), "") << "the entry vanishes while it is handled: " << c.keys;
+  }
+}
+
+TEST(ReadMove, EntriesThatAreNotCardsGiveTheInputMessage) {
+  // HS: no rank letter first; KK: no suit letter second.
+  for (const char* keys : {"HS{Enter}", "KK{Enter}"}) {
+    Rig rig;
+    rig.StartAndDeal();
+    rig.host.Type(keys);
+    ASSERT_EQ(rig.game.Dispatch(Step::kReadMove), Step::kMoveEntry) << keys;
+    EXPECT_LT(rig.game.moveCard, 1) << keys;
+    EXPECT_EQ(rig.game.Dispatch(Step::kMoveEntry), Step::kShowError) << keys;
+    EXPECT_EQ(rig.game.errorCode, 1) << keys;
+  }
+}
+
+TEST(Rules, FoundationChainPlaysEveryTopCardAndRedrawsOnce) {
+  Rig rig;
+  rig.StartAndDeal();
+  rig.SetLayout({{"2C", "6H"}, {"7H"}, {"3D", "8H"}, {"9H", "4S"}, {"5H"}}, {"4H", "", "", ""});
+  rig.game.cardsLeft = 9;
+  const long drawsBefore = rig.game.tableauDraws;
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "5H{Enter}"));
+  EXPECT_EQ(rig.game.FoundationTop(1), Card("8H"));
+  EXPECT_EQ(rig.game.cardsLeft, 5);
+  EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D"}, {"9H", "4S"}}));
+  EXPECT_EQ(rig.game.tableauDraws - drawsBefore, 1);
+  EXPECT_EQ(Cut(rig.Row(1), 28, 5), "8    ");
+  EXPECT_EQ(Cut(rig.Row(3), 68, 3), " 5 ");
+  EXPECT_EQ(rig.host.tones().size(), 0U) << "no error";
+}
+
+TEST(Rules, AcesFillTheFoundationsInTheOrderTheyArrive) {
+  Rig rig;
+  rig.StartAndDeal();
+  rig.SetLayout({{"2C", "AS"}, {"AD"}, {"5C"}});
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "AS{Enter}AD{Enter}"));
+  EXPECT_EQ(rig.game.FoundationTop(1), Card("AS"));
+  EXPECT_EQ(rig.game.FoundationTop(2), Card("AD"));
+  EXPECT_EQ(rig.game.FoundationTop(3), 0);
+  EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"5C"}}));
+}
+
+TEST(Rules, TableauMoveGoesOntoTheNextHigherCardOfItsSuit) {
+  Rig rig;
+  rig.StartAndDeal();
+  rig.SetLayout({{"2C", "7S"}, {"3D", "8S"}, {"6D"}});
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "7S{Enter}"));
+  EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D", "8S", "7S"}, {"6D"}}));
+  EXPECT_EQ(rig.game.cardsLeft, 5);
+  // 6D fits nowhere: no 7D on top, no foundation.
+  rig.host.record = true;
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "6D{Enter}"));
+  EXPECT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
+  EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D", "8S", "7S"}, {"6D"}}));
+}
+
+struct ArrowCase {
+  Piles layout;
+  std::string typed;
+  int row;
+  int col;
+};
+
+TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
+  const std::vector<ArrowCase> cases = {
+      // A card under another card of its pile.
+      {{{"2C", "4D", "6S"}}, "4D", 5, 11},
+      // A King whose foundation is only up to the Jack, with the next
+      // suit's Ace on top of a pile.
+      {{{"2C", "KH"}, {"AD"}}, "KH", 5, 11},
+      // The third card of the second pile of line 2 (pile 10).
+      {{{"2C", "3C", "4C"},
+        {"5C", "6C", "7C"},
+        {"8C", "9C", "TC"},
+        {"JC", "QC", "KC"},
+        {"2D", "3D", "4D"},
+        {"5D", "6D", "7D"},
+        {"8D", "9D", "TD"},
+        {"JD", "QD", "KD"},
+        {"2S", "3S", "4S"},
+        {"5S", "6S", "7H"}},
+       "7H",
+       10,
+       20},
+  };
+  for (const ArrowCase& c : cases) {
+    Rig rig;
+    rig.StartAndDeal();
+    rig.SetLayout(c.layout, {"JH", "", "", ""});
+    rig.host.record = true;
+    ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, c.typed + "{Enter}"));
+    const tk::ScreenImage* shot = ShotWithMessage(rig, "That card can't be moved.");
+    ASSERT_NE(shot, nullptr) << c.typed;
+    EXPECT_EQ(ImageChar(*shot, c.row, c.col), 25) << c.typed;
+    EXPECT_EQ(ImageAttr(*shot, c.row, c.col), kBlinkTable) << c.typed;
+    EXPECT_EQ(rig.game.arrowRow, c.row);
+    EXPECT_EQ(rig.game.arrowCol, c.col);
+    // After the pause the arrow is gone, and the layout is unchanged.
+    EXPECT_EQ(rig.CharAt(c.row, c.col), ' ') << c.typed;
+    EXPECT_EQ(rig.Layout(), c.layout) << c.typed;
+    EXPECT_EQ(TonesAt(rig, 5000), 1) << c.typed;
+  }
+}
+
+TEST(Rules, CardOnAFoundationHasNoArrow) {
+  Rig rig;
+  rig.StartAndDeal();
+  rig.SetLayout({{"2C", "4D"}}, {"3H", "", "", ""});
+  rig.host.record = true;
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "2H{Enter}"));
+  ASSERT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
+  EXPECT_EQ(rig.game.arrowShown, 0);
+  for (const auto& shot : rig.host.shots) {
+    for (int r : {5, 10, 15}) EXPECT_EQ(Trimmed(ImageRow(shot, r)), "");
+  }
+}
+
+TEST(Draw, LastReshuffleOpensTheDrawPromptWithItsTone) {
+  Rig rig;
+  ASSERT_TRUE(rig.RunProgram("S{Enter}S{Enter}"));
+  EXPECT_EQ(rig.game.shufflesLeft, 0);
+  EXPECT_EQ(rig.game.drawMode, -1);
+  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
+  EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ");
+  EXPECT_EQ(rig.AttrAt(22, 7), kBlinkTable);
+  EXPECT_EQ(rig.CharAt(3, 61), '0');
+  EXPECT_EQ(TonesAt(rig, 5000), 1);
+  const auto& g = rig.game;
+  for (int k = 1; k <= 17; ++k) EXPECT_EQ(g.piles[static_cast<std::size_t>(k)], 3);
+}
+
+struct DrawCase {
+  Piles layout;
+  std::array<std::string, 4> foundations;
+  std::string typed;
+  Piles after;
+  std::string foundationTop;  // of foundation 1
+};
+
+TEST(Draw, TakesACardFromAnywhereInAPile) {
+  const std::vector<DrawCase> cases = {
+      // From under the 5H, the top of its own pile, onto that 5H.
+      {{{"2C", "4H", "5H"}, {"9S"}}, {"", "", "", ""}, "4H", {{"2C", "5H", "4H"}, {"9S"}}, ""},
+      // The same with the 3H home: to the foundation, and the 5H follows.
+      {{{"2C", "4H", "5H"}, {"9S"}}, {"3H", "", "", ""}, "4H", {{"2C"}, {"9S"}}, "5H"},
+      // From the bottom of one pile onto the top of another.
+      {{{"8S", "4H", "5H"}, {"9S"}}, {"", "", "", ""}, "8S", {{"4H", "5H"}, {"9S", "8S"}}, ""},
+  };
+  for (const DrawCase& c : cases) {
+    Rig rig;
+    rig.StartAndDeal();
+    rig.game.shufflesLeft = 0;
+    rig.game.menuLine = "(Q)uit (H)elp ";
+    rig.SetLayout(c.layout, c.foundations);
+    ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, c.typed + "{Enter}"));
+    EXPECT_EQ(rig.Layout(), c.after) << c.typed;
+    EXPECT_EQ(rig.game.FoundationTop(1), c.foundationTop.empty() ? 0 : Card(c.foundationTop));
+    EXPECT_EQ(rig.game.drawMode, 0) << "the next move prompt ends the draw";
+    EXPECT_EQ(Cut(rig.Row(22), 7, 21), "   What is your move ");
+  }
+}
+
+TEST(Draw, RefusalsKeepTheDrawPrompt) {
+  struct Case {
+    const char* keys;
+    const char* message;  // nullptr: no message
+    int tones;
+  };
+  const std::vector<Case> cases = {
+      {"2H{Enter}", "I don't understand your input.", 3},  // on a foundation
+      {"KK{Enter}", "I don't understand your input.", 3},
+      {"9S{Enter}", "That card can't be moved.", 3},  // fits nowhere
+      {"S{Enter}", nullptr, 2},                       // only the prompt again
+      {"H{Enter}x", nullptr, 2},                      // help, then the prompt
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.StartAndDeal();
+    rig.game.shufflesLeft = 0;
+    rig.game.menuLine = "(Q)uit (H)elp ";
+    rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}}, {"3H", "", "", ""});
+    rig.host.record = true;
+    ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, c.keys));
+    EXPECT_EQ(rig.game.drawMode, -1) << c.keys;
+    EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ") << c.keys;
+    EXPECT_EQ(TonesAt(rig, 5000), c.tones) << c.keys;
+    if (c.message != nullptr) {
+      EXPECT_NE(ShotWithMessage(rig, c.message), nullptr) << c.keys;
+    }
+    EXPECT_EQ(rig.Layout(), (Piles{{"2C", "4H", "5H"}, {"9S"}})) << c.keys;
+  }
+}
+
+TEST(Draw, AfterTheDrawNoShufflesAreLeft) {
+  Rig rig;
+  rig.StartAndDeal();
+  rig.game.shufflesLeft = 0;
+  rig.game.menuLine = "(Q)uit (H)elp ";
+  rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}});
+  rig.host.record = true;
+  ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, "4H{Enter}S{Enter}"));
+  EXPECT_NE(ShotWithMessage(rig, "No shuffles left!"), nullptr);
+  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
+  EXPECT_EQ(rig.game.drawMode, 0);
+}
+
+TEST(EndOfGame, QuitAtTheFirstPromptShowsTheStatistics) {
+  Rig rig;
+  ASSERT_TRUE(rig.RunProgram("Q{Enter}"));
+  const std::vector<std::pair<int, std::string>> lines = {
+      {8, std::string(26, ' ') + "Score for this game is 0"},
+      {10, std::string(22, ' ') + "You've won 0 games and lost 1 game"},
+      {12, std::string(22, ' ') + "Average score this session is   0.0"},
+      {14, std::string(22, ' ') + "Average number of cards left is 52.0"},
+      {18, std::string(26, ' ') + "Hit R to resume last game"},
+      {20, std::string(28, ' ') + "Hit Q to return to DOS"},
+      {22, std::string(23, ' ') + "Hit any other key for a new game"},
+  };
+  for (const auto& [row, text] : lines) EXPECT_EQ(Trimmed(rig.Row(row)), text) << "row " << row;
+  for (int row : {6, 7, 9, 16, 24, 25}) EXPECT_EQ(Trimmed(rig.Row(row)), "") << "row " << row;
+  EXPECT_EQ(Trimmed(rig.Row(2)).substr(6, 10), "Valdorette") << "the header stays";
+}
+
+TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
+  Rig before;
+  ASSERT_TRUE(before.RunProgram(""));
+  Rig rig;
+  ASSERT_TRUE(rig.RunProgram("Q{Enter}R"));
+  // The board and the prompt as they were before the quit.
+  EXPECT_EQ(headless::ScreenText(rig.machine), headless::ScreenText(before.machine));
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_EQ(headless::AttrRow(rig.machine, r), headless::AttrRow(before.machine, r));
+  EXPECT_EQ(rig.game.gamesLost, 0);
+  EXPECT_EQ(rig.game.cardsLeftTotal, 0);
+  rig.host.Type("Q{Enter}");
+  try {
+    rig.game.Play(Step::kReadMove);
+  } catch (const tk::ScriptEnded&) {
+  }
+  EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 1 game");
+  EXPECT_EQ(rig.game.cardsLeftTotal, 52);
+}
+
+struct CountCase {
+  int won;
+  int lost;
+  bool win;
+  const char* line;
+};
+
+TEST(EndOfGame, GameIsPluralUnlessTheCountIsOne) {
+  const std::vector<CountCase> cases = {
+      {0, 0, false, "You've won 0 games and lost 1 game"},
+      {0, 1, false, "You've won 0 games and lost 2 games"},
+      {0, 0, true, "You've won 1 game and lost 0 games"},
+      {1, 1, true, "You've won 2 games and lost 1 game"},
+  };
+  for (const CountCase& c : cases) {
+    Rig rig;
+    rig.StartAndDeal();
+    rig.game.gamesWon = c.won;
+    rig.game.gamesLost = c.lost;
+    if (c.win) {
+      rig.SetLayout({}, {"KH", "KD", "KC", "KS"});
+      rig.game.cardsLeft = 0;
+    }
+    EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+    EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + c.line);
+  }
+}
+
+TEST(EndOfGame, QuitWithTwentyCardsLeftAndTwoSuitsHome) {
+  Rig rig;
+  rig.StartAndDeal();
+  rig.SetLayout({}, {"KH", "KD", "", ""});
+  rig.game.cardsLeft = 20;
+  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+  EXPECT_EQ(rig.game.gameScore, 46);
+  EXPECT_EQ(Trimmed(rig.Row(8)), std::string(26, ' ') + "Score for this game is 46");
+  EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 20.0");
+}
+
+struct WinCase {
+  std::int16_t shufflesLeft;
+  int score;
+  int fanfares;
+};
+
+TEST(EndOfGame, WinScoresAndPlaysTheFanfare) {
+  const std::vector<WinCase> cases = {{2, 100, 3}, {1, 90, 2}, {0, 80, 1}};
+  for (const WinCase& c : cases) {
+    Rig rig;
+    rig.StartAndDeal();
+    // Every card home but the King of spades, the last card in the tableau.
+    rig.SetLayout({{"KS"}}, {"KD", "QS", "KH", "KC"});
+    rig.game.shufflesLeft = c.shufflesLeft;
+    ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "KS{Enter}"));
+    EXPECT_EQ(rig.game.gameScore, c.score);
+    EXPECT_EQ(Trimmed(rig.Row(8)),
+              std::string(26, ' ') + "Score for this game is " + std::to_string(c.score));
+    EXPECT_EQ(Trimmed(rig.Row(18)), "") << "no resume after a win";
+    std::vector<int> tones;
+    for (const auto& t : rig.host.tones()) tones.push_back(t.frequency);
+    std::vector<int> expected;
+    for (int i = 0; i < c.fanfares; ++i) {
+      for (int f : {500, 1000, 1500, 2000, 2500}) expected.push_back(f);
+    }
+    EXPECT_EQ(tones, expected) << c.shufflesLeft << " reshuffles left";
+    // The four suits blink over the marks, in foundation order.
+    const std::vector<std::pair<int, std::uint8_t>> marks = {{9, 4}, {11, 6}, {13, 3}, {15, 5}};
+    for (const auto& [col, symbol] : marks) {
+      EXPECT_EQ(rig.CharAt(3, col), symbol);
+      EXPECT_EQ(rig.AttrAt(3, col) & 0x80, 0x80) << "blinking at column " << col;
+    }
+    EXPECT_EQ(rig.AttrAt(3, 9) & 0x0F, 4) << "diamonds in red";
+    EXPECT_EQ(rig.AttrAt(3, 11) & 0x0F, 0) << "spades in black";
+    // R after a win is any other key: a new game.
+    rig.host.Type("R");
+    EXPECT_EQ(rig.game.Dispatch(Step::kEndOfGame), Step::kNewGame);
+    EXPECT_EQ(rig.game.gamesWon, 2) << "each pass through the end counts";
+  }
+}
+
+TEST(EndOfGame, ExtendedKeyStartsANewGame) {
+  Rig rig;
+  rig.StartAndDeal();
+  rig.host.Type("{F1}");
+  EXPECT_EQ(rig.game.Dispatch(Step::kEndOfGame), Step::kNewGame);
+}
+
+TEST(EndOfGame, QuitRestoresTheStartColours) {
+  const std::vector<std::pair<std::uint8_t, std::uint8_t>> cases = {
+      {0x07, 0x07}, {0x1E, 0x1E}, {0x9E, 0x1E}};  // a blink bit gives background 9 = 1
+  for (const auto& [start, expected] : cases) {
+    Rig rig;
+    rig.machine.Page(0)[1] = start;
+    EXPECT_FALSE(rig.RunProgram("Q{Enter}Q"));
+    EXPECT_EQ(rig.game.startAttr, start);
+    EXPECT_EQ(rig.AttrAt(1, 1), expected);
+    EXPECT_EQ(rig.AttrAt(25, 80), expected);
+    EXPECT_EQ(headless::ScreenText(rig.machine).find_first_not_of(" \n"), std::string::npos);
+    EXPECT_TRUE(rig.machine.CursorVisible());
+  }
+}
+
+TEST(Statistics, TotalsStayRightPastSeveralHundredGames) {
+  Rig rig;
+  std::string keys;
+  for (int i = 0; i < 700; ++i) keys += "Q{Enter}N";
+  keys += "Q{Enter}";
+  ASSERT_TRUE(rig.RunProgram(keys));
+  EXPECT_EQ(rig.game.gamesLost, 701);
+  EXPECT_EQ(rig.game.cardsLeftTotal, 701 * 52);  // past 32767
+  EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 701 games");
+  EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 52.0");
+
+  // A score total past 32767: 400 wins of 90, then a quit with none home.
+  rig.game.gamesWon = 400;
+  rig.game.gamesLost = 0;
+  rig.game.scoreTotal = 36000;
+  rig.game.cardsLeftTotal = 0;
+  rig.SetLayout({}, {"", "", "", ""});
+  rig.game.cardsLeft = 52;
+  rig.game.kingsHome = 0;
+  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+  EXPECT_EQ(rig.game.scoreTotal, 36000);
+  EXPECT_EQ(Trimmed(rig.Row(12)), std::string(22, ' ') + "Average score this session is  89.8");
+}
+
+}  // namespace

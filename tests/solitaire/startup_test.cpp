@@ -1,0 +1,188 @@
+// Start-up: the colour option, the title screen and the help page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/solitaire/rig.h"
+
+namespace {
+
+using solitaire_test::Cut;
+using solitaire_test::ImageAttr;
+using solitaire_test::ImageChar;
+using solitaire_test::ImageRow;
+using solitaire_test::Rig;
+using solitaire_test::RigOptions;
+using solitaire_test::Step;
+
+std::string Trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+struct ColourCase {
+  const char* tail;
+  bool monochrome;
+  bool colour;
+};
+
+TEST(StartUp, ColourOptionFromTheCommandTailOrTheDisplay) {
+  const std::vector<ColourCase> cases = {
+      {"", false, true},        {"/B", false, false},   {"/b", false, false}, {"b", false, false},
+      {"xyzb q", false, false}, {"/A /C", false, true}, {"", true, false},    {"/B", true, false},
+  };
+  for (const ColourCase& c : cases) {
+    Rig rig(RigOptions{c.tail, c.monochrome, 3});
+    ASSERT_TRUE(rig.RunProgram("")) << c.tail;
+    const auto& g = rig.game;
+    const std::string what = std::string("tail '") + c.tail + (c.monochrome ? "' mono" : "'");
+    EXPECT_EQ(g.colourOn, c.colour ? -1 : 0) << what;
+    if (c.colour) {
+      EXPECT_EQ(g.tableBack, 2) << what;
+      EXPECT_EQ(g.suitColour, (std::array<std::int16_t, 4>{4, 4, 0, 0})) << what;
+      EXPECT_EQ(g.redSymbolAttr, 36);
+      EXPECT_EQ(g.blackSymbolAttr, 32);
+      EXPECT_EQ(g.helpTextAttr, 31);
+      EXPECT_EQ(g.helpHintAttr, 30);
+    } else {
+      EXPECT_EQ(g.tableBack, 0) << what;
+      EXPECT_EQ(g.suitColour, (std::array<std::int16_t, 4>{0, 0, 0, 0})) << what;
+      for (int attr : {g.redSymbolAttr, g.blackSymbolAttr, g.helpTextAttr, g.helpHintAttr}) {
+        EXPECT_EQ(attr, 15) << what;
+      }
+    }
+    // The table and a card on it: red or black on grey with colour, black
+    // on grey (reverse video on a monochrome display) without.
+    EXPECT_EQ(rig.AttrAt(2, 7), c.colour ? 0x2F : 0x0F) << what;
+    const int first = g.deck[1];
+    const int red = c.colour && solitaire::SuitOf(first) < 2 ? 4 : 0;
+    EXPECT_EQ(rig.AttrAt(6, 10), 0x70 + red) << what;
+  }
+}
+
+TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
+  Rig rig;
+  rig.host.Type("x{wait 30}");
+  rig.host.record = true;
+  rig.game.SolitaireStartUp();
+  ASSERT_FALSE(rig.host.shots.empty());
+  const tk::ScreenImage& shot = rig.host.shots.back();
+  EXPECT_EQ(Trimmed(ImageRow(shot, 24)),
+            std::string(11, ' ') + "To suppress color, exit and restart like this: VALDOR/B");
+  EXPECT_EQ(Cut(ImageRow(shot, 12), 33, 10), "Valdorette");
+  // Letters alternate black and red on green; the pattern swaps each pass.
+  const std::uint8_t first = ImageAttr(shot, 12, 33);
+  EXPECT_TRUE(first == 0x20 || first == 0x24);
+  for (int i = 1; i < 11; ++i) {
+    EXPECT_NE(ImageAttr(shot, 12, 33 + i), ImageAttr(shot, 12, 32 + i)) << i;
+  }
+  EXPECT_EQ(Cut(ImageRow(shot, 22), 62, 14), "Rel. 3.0  9/89");
+  EXPECT_EQ(ImageAttr(shot, 22, 62), 0x20) << "credits in black on green";
+  // The large symbols: a spade block from row 8, column 5, in black on
+  // green; a heart from row 9, column 19 in red.
+  bool spade = false;
+  bool heart = false;
+  for (int r = 8; r <= 15; ++r) {
+    for (int c = 5; c <= 12; ++c) {
+      if (ImageChar(shot, r, c) == 6 && ImageAttr(shot, r, c) == 32) spade = true;
+    }
+  }
+  for (int r = 9; r <= 16; ++r) {
+    for (int c = 19; c <= 26; ++c) {
+      if (ImageChar(shot, r, c) == 3 && ImageAttr(shot, r, c) == 36) heart = true;
+    }
+  }
+  EXPECT_TRUE(spade);
+  EXPECT_TRUE(heart);
+  EXPECT_GE(rig.game.titlePhase, 2);
+  // The key that ended the title is gone: it does not reach the prompt.
+  EXPECT_EQ(rig.machine.KeysBuffered(), 0U);
+  EXPECT_TRUE(rig.host.ScriptEmpty());
+}
+
+TEST(StartUp, AnimationKeepsRunningWhileNoKeyComes) {
+  Rig rig;
+  rig.host.Type("{wait 40}x{wait 30}");
+  rig.game.SolitaireStartUp();
+  // Eleven letters a pass, passes of three ticks: the phase has toggled on
+  // through many passes, and the title key was still taken.
+  EXPECT_TRUE(rig.host.ScriptEmpty());
+  EXPECT_GT(rig.host.elapsed(), 40 * 54000);
+}
+
+TEST(StartUp, TitleScreenWithoutColourIsPlain) {
+  Rig rig(RigOptions{"/b", false, 1});
+  rig.host.Type("x");
+  rig.game.SolitaireStartUp();
+  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(28, ' ') + "Press any key to begin");
+  EXPECT_EQ(Cut(rig.Row(12), 33, 10), "Valdorette");
+  EXPECT_EQ(rig.AttrAt(12, 33), 0x0F);
+  EXPECT_EQ(rig.AttrAt(22, 62), 0x0F);
+  EXPECT_EQ(rig.machine.KeysBuffered(), 0U);
+}
+
+TEST(StartUp, NoColourMarksAreVisible) {
+  Rig rig(RigOptions{"/b", false, 1});
+  rig.StartAndDeal();
+  rig.SetLayout({{"2C"}}, {"KH", "", "", ""});
+  EXPECT_EQ(rig.CharAt(3, 9), 3);
+  EXPECT_EQ(rig.AttrAt(3, 9), 0x0F) << "white on black, not black on black";
+  EXPECT_EQ(rig.AttrAt(1, 28), 0x70) << "the card face: black on grey";
+}
+
+TEST(Help, PageLayout) {
+  Rig rig;
+  rig.StartAndDeal();
+  const tk::ScreenImage& help = rig.game.helpImage;
+  // The frame around the whole screen with its title.
+  EXPECT_EQ(ImageChar(help, 1, 1), 201);
+  EXPECT_EQ(Cut(ImageRow(help, 1), 2, 24), "[How to play Valdorette]");
+  EXPECT_EQ(ImageAttr(help, 1, 3), 0x1E) << "title in yellow on blue";
+  EXPECT_EQ(ImageChar(help, 25, 80), 188);
+  EXPECT_EQ(Cut(ImageRow(help, 24), 27, 25), "<Hit any key to continue>");
+  EXPECT_EQ(ImageAttr(help, 24, 27), 30);
+  EXPECT_EQ(ImageAttr(help, 10, 40), 31);
+  // Twenty lines at column 8: paragraphs split by empty rows, their first
+  // lines indented by three blanks, no line past 65 characters.
+  const std::vector<int> empty = {5, 11, 16, 21};
+  const std::vector<int> firsts = {3, 6, 12, 17, 22};
+  for (int r = 3; r <= 22; ++r) {
+    const std::string text = Trimmed(Cut(ImageRow(help, r), 8, 72));
+    const bool isEmpty = std::find(empty.begin(), empty.end(), r) != empty.end();
+    const bool isFirst = std::find(firsts.begin(), firsts.end(), r) != firsts.end();
+    EXPECT_EQ(text.empty(), isEmpty) << "row " << r;
+    EXPECT_LE(text.size(), 65U) << "row " << r;
+    if (isFirst) {
+      EXPECT_EQ(text.substr(0, 4).find_first_not_of(' '), 3U) << "row " << r;
+    } else if (!isEmpty) {
+      EXPECT_NE(text[0], ' ') << "row " << r;
+    }
+    EXPECT_EQ(Trimmed(Cut(ImageRow(help, r), 2, 6)), "") << "row " << r;
+  }
+  EXPECT_NE(Cut(ImageRow(help, 8), 8, 65).find("eight of spades"), std::string::npos);
+}
+
+TEST(Help, ShowsThePageAndBringsTheBoardBack) {
+  Rig rig;
+  ASSERT_TRUE(rig.RunProgram(""));
+  const std::string screen = headless::ScreenText(rig.machine);
+  std::vector<std::string> attrs;
+  for (int r = 1; r <= 25; ++r) attrs.push_back(headless::AttrRow(rig.machine, r));
+
+  rig.host.record = true;
+  ASSERT_TRUE(rig.PlayFrom(Step::kReadMove, "H{Enter}xH{Enter}y"));
+  // Shown twice, each time exactly the page composed at start-up.
+  int shown = 0;
+  for (const auto& shot : rig.host.shots) {
+    if (shot == rig.game.helpImage) ++shown;
+  }
+  EXPECT_GE(shown, 2);
+  EXPECT_EQ(headless::ScreenText(rig.machine), screen);
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(headless::AttrRow(rig.machine, r), attrs[static_cast<std::size_t>(r - 1)]) << r;
+  }
+  EXPECT_TRUE(rig.machine.CursorVisible());
+}
+
+}  // namespace
