@@ -16,6 +16,8 @@ std::size_t CellOffset(int row, int col) {
   return static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1)) * 2;
 }
 
+}  // namespace
+
 std::string ImageRow(tk::ConstCellBuffer image, int row) {
   std::string out;
   for (int col = 1; col <= tk::kCols; ++col) {
@@ -24,8 +26,6 @@ std::string ImageRow(tk::ConstCellBuffer image, int row) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string ScreenRow(const tk::Machine& machine, int row) {
   return ImageRow(machine.ActiveScreen(), row);
@@ -42,6 +42,15 @@ std::string ImageText(tk::ConstCellBuffer image) {
     out += '\n';
   }
   return out;
+}
+
+tk::ScreenImage FilledImage(std::uint8_t ch, std::uint8_t attr) {
+  tk::ScreenImage image{};
+  for (std::size_t i = 0; i < image.size(); i += 2) {
+    image[i] = ch;
+    image[i + 1] = attr;
+  }
+  return image;
 }
 
 std::string AttrRow(const tk::Machine& machine, int row) {

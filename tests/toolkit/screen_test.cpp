@@ -17,18 +17,12 @@
 
 namespace {
 
+using headless::ImageRow;
+
 using tk::Machine;
 
 constexpr std::uint8_t kGuard = 0xA5;
 constexpr std::size_t kGuardBytes = 64;
-
-// One row (1-based) of a 4000-byte image as text.
-std::string ImageRow(tk::ConstCellBuffer image, int row) {
-  std::istringstream lines(headless::ImageText(image));
-  std::string line;
-  for (int r = 1; r <= row; ++r) std::getline(lines, line);
-  return line;
-}
 
 std::size_t At(int row, int col) {
   return static_cast<std::size_t>((row - 1) * 80 + (col - 1)) * 2;
@@ -36,12 +30,7 @@ std::size_t At(int row, int col) {
 
 // A screen image of blanks in attribute 7, the state of a booted screen.
 tk::ScreenImage BlankImage() {
-  tk::ScreenImage image{};
-  for (std::size_t i = 0; i < image.size(); i += 2) {
-    image[i] = ' ';
-    image[i + 1] = 0x07;
-  }
-  return image;
+  return headless::FilledImage(' ', 0x07);
 }
 
 // A screen image whose every byte is distinct from its neighbours.
