@@ -14,7 +14,8 @@ DataList::DataList(std::string_view text) {
 }
 
 bool DataList::AtEnd() const {
-  return !afterComma_ && pos_ >= text_.size();
+  // Only blanks, tabs and line feeds left: they hold no item.
+  return !afterComma_ && text_.find_first_not_of(" \t\n", pos_) == std::string::npos;
 }
 
 void DataList::ReadData(std::string& out) {
@@ -22,10 +23,8 @@ void DataList::ReadData(std::string& out) {
     throw ProgramError(kErrOutOfData, "ReadData: no item left in the stored text list");
   }
   const std::size_t n = text_.size();
-  // Before the item: blanks and tabs, and after a comma line feeds too (a
-  // line feed right at the start of a line is an empty line, an item).
-  while (pos_ < n &&
-         (text_[pos_] == ' ' || text_[pos_] == '\t' || (afterComma_ && text_[pos_] == '\n'))) {
+  // Before the item: blanks, tabs and line feeds, so empty lines are passed.
+  while (pos_ < n && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) {
     ++pos_;
   }
   afterComma_ = false;

@@ -1,11 +1,11 @@
 // The program's stored text list: lines of comma-separated items, quoted
 // items keep their commas, read forward once.
 //
-// Each line of the text holds one or more items. An empty line (or one of
-// blanks only) is one empty item, and so is a line `""`: the games keep
-// empty help lines this way. A comma at the end of a line carries the list
-// on to the next line, whose line feed is skipped like a blank. A final line
-// feed ends the last line and brings no item of its own.
+// Each line of the text holds one or more items. Blanks, tabs and line
+// feeds before an item are skipped, so an empty line (or one of blanks only)
+// holds no item; an empty help line is written as `""`. A comma at the end
+// of a line carries the list on to the next line. After a comma there is
+// always one more item, empty when nothing but the end of the text follows.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ class DataList {
   std::string text_;
   std::size_t pos_ = 0;
   // The last item ended with a comma: an item follows, possibly on a later
-  // line.
+  // line, or an empty one at the end of the text.
   bool afterComma_ = false;
 };
 

@@ -21,7 +21,7 @@ FrameChars FrameCharsOf(int frameType);
 // and title in the caller's variables. Returns the number of frames drawn.
 int DrawWindowBuf(Console& console, CellBuffer buf, std::int16_t top, std::int16_t left,
                   std::int16_t bottom, std::int16_t right, std::int16_t& frameType,
-                  std::int16_t fore, std::int16_t back, std::int16_t& explode,
-                  std::int16_t& shadow, std::int16_t titleColor, std::string& title);
+                  std::int16_t fore, std::int16_t back, std::int16_t& explode, std::int16_t& shadow,
+                  std::int16_t titleColor, std::string& title);
 
 }  // namespace tk

@@ -143,14 +143,18 @@ Micros Machine::TickStart(std::uint32_t tick) const {
 }
 
 void Machine::PlayTone(int frequency, Micros duration) {
-  Micros now = host_.Now();
+  const Micros now = host_.Now();
+  // A tone asked for while one sounds follows it without a gap, so it ends
+  // `duration` after the previous one, however late the wait for it woke:
+  // counting from the wake-up would let each tone of a row drift later.
+  Micros start = now;
   if (now < speakerBusyUntil_) {
+    start = speakerBusyUntil_;
     host_.Present(*this);
     host_.Sleep(*this, speakerBusyUntil_ - now);
-    now = host_.Now();
   }
   host_.Tone(frequency, duration);
-  speakerBusyUntil_ = frequency > 0 ? now + duration : now;
+  speakerBusyUntil_ = frequency > 0 ? start + duration : host_.Now();
 }
 
 }  // namespace tk

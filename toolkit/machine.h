@@ -46,8 +46,8 @@ class Machine {
   // --- BIOS data and video memory --------------------------------------
   std::uint8_t VideoMode() const { return mode_; }
   bool IsMono() const { return mode_ == kModeMono; }
-  std::uint8_t Columns() const { return 80; }            // 0040:004A
-  std::uint16_t PageSize() const { return kPageSize; }   // 0040:004C
+  std::uint8_t Columns() const { return 80; }                                 // 0040:004A
+  std::uint16_t PageSize() const { return kPageSize; }                        // 0040:004C
   std::uint16_t CrtPort() const { return IsMono() ? kCrtMono : kCrtColour; }  // 0040:0063
   std::uint8_t ActivePage() const { return 0; }
 

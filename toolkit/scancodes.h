@@ -28,7 +28,11 @@ inline constexpr std::uint8_t kScanDel = 83;
 // layout, as (c, scan); scan 0 for characters no key types.
 KeyCode KeyForChar(std::uint8_t c);
 // An extended key: character 0 with the scan code.
-constexpr KeyCode ExtendedKey(std::uint8_t scan) { return KeyCode{0, scan}; }
-constexpr KeyCode FunctionKey(int n) { return KeyCode{0, static_cast<std::uint8_t>(58 + n)}; }
+constexpr KeyCode ExtendedKey(std::uint8_t scan) {
+  return KeyCode{0, scan};
+}
+constexpr KeyCode FunctionKey(int n) {
+  return KeyCode{0, static_cast<std::uint8_t>(58 + n)};
+}
 
 }  // namespace tk

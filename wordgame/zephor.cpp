@@ -76,6 +76,14 @@ void Zephor::ErrorBeep() {
   console_.PlayTone(5000, 0.5F);
 }
 
+void Zephor::SetWindowRect(std::int16_t top, std::int16_t left, std::int16_t bottom,
+                           std::int16_t right) {
+  windowSpec.top = top;
+  windowSpec.left = left;
+  windowSpec.bottom = bottom;
+  windowSpec.right = right;
+}
+
 // --- start-up, title and help pages --------------------------------------------
 
 void Zephor::StartUp() {
@@ -93,10 +101,7 @@ void Zephor::StartUp() {
   }
 
   windowSpec = tk::WindowSpec{};
-  windowSpec.top = 3;
-  windowSpec.left = 14;
-  windowSpec.bottom = 21;
-  windowSpec.right = 66;
+  SetWindowRect(3, 14, 21, 66);
   windowSpec.frameType = 1;
   windowSpec.fore = textFore;
   windowSpec.back = textBack;
@@ -221,10 +226,7 @@ std::string Zephor::PickRandomWord() {
 
 void Zephor::FatalDataError() {
   console_.ClearScreen();
-  windowSpec.top = 8;
-  windowSpec.left = 10;
-  windowSpec.bottom = 16;
-  windowSpec.right = 70;
+  SetWindowRect(8, 10, 16, 70);
   std::string title = "FATAL ERROR!!";
   tk::DrawWindow(console_, windowSpec, title);
   console_.PlayTone(3000, 1.0F);
@@ -302,10 +304,7 @@ void Zephor::ShowHelpPages() {
 
 void Zephor::ChooseSecret() {
   std::string title;
-  windowSpec.top = 22;
-  windowSpec.left = 18;
-  windowSpec.bottom = 23;
-  windowSpec.right = 63;
+  SetWindowRect(22, 18, 23, 63);
   windowSpec.frameType = 1;
   windowSpec.explode = -1;
   tk::DrawWindow(console_, windowSpec, title);
@@ -348,17 +347,11 @@ void Zephor::StartWord() {
   guessRow = 3;
   guessCol = 4;
   std::string title;
-  windowSpec.top = 2;
-  windowSpec.left = 2;
-  windowSpec.bottom = 24;
-  windowSpec.right = 79;
+  SetWindowRect(2, 2, 24, 79);
   windowSpec.frameType = 1;
   windowSpec.explode = 0;
   tk::DrawWindow(console_, windowSpec, title);
-  windowSpec.top = 23;
-  windowSpec.left = 22;
-  windowSpec.bottom = 23;
-  windowSpec.right = 57;
+  SetWindowRect(23, 22, 23, 57);
   windowSpec.explode = 0;
   tk::DrawWindow(console_, windowSpec, title);
   Put(23, 23, "Hit F1 for Help.  Hit F10 to Stop.");
@@ -414,10 +407,7 @@ void Zephor::PlayWords() {
 
 void Zephor::StopWord() {
   std::string title;
-  windowSpec.top = 22;
-  windowSpec.left = 18;
-  windowSpec.bottom = 23;
-  windowSpec.right = 63;
+  SetWindowRect(22, 18, 23, 63);
   windowSpec.explode = -1;
   tk::DrawWindow(console_, windowSpec, title);
   Put(22, 25, "Hit Y to see the secret word.");
@@ -486,10 +476,7 @@ void Zephor::ShowWin() {
   currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
   if (wordValue < 0.0F) wordValue = 0.0F;
 
-  windowSpec.top = 19;
-  windowSpec.left = 10;
-  windowSpec.bottom = 19;
-  windowSpec.right = 70;
+  SetWindowRect(19, 10, 19, 70);
   windowSpec.explode = -1;
   tk::DrawWindow(console_, windowSpec, title);
   Put(18, 15, "WORD");
@@ -509,27 +496,18 @@ void Zephor::ShowWin() {
   console_.Locate(19, 61);
   console_.PrintUsing("###.##", total);
 
-  windowSpec.top = 22;
-  windowSpec.left = 18;
-  windowSpec.bottom = 23;
-  windowSpec.right = 63;
+  SetWindowRect(22, 18, 23, 63);
   tk::DrawWindow(console_, windowSpec, title);
   Put(22, 34, "YOU GUESSED IT!");
   Put(23, 30, "Hit any key to continue");
   WaitKey();
 
-  windowSpec.top = 3;
-  windowSpec.left = 3;
-  windowSpec.bottom = 16;
-  windowSpec.right = 78;
+  SetWindowRect(3, 3, 16, 78);
   windowSpec.frameType = 0;
   tk::DrawWindow(console_, windowSpec, title);
   windowSpec.frameType = 1;
 
-  windowSpec.top = 4;
-  windowSpec.left = 10;
-  windowSpec.bottom = 13;
-  windowSpec.right = 70;
+  SetWindowRect(4, 10, 13, 70);
   tk::DrawWindow(console_, windowSpec, title);
   Put(4, 32, "TODAY'S TOP WORDS");
   Put(6, 15, "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
@@ -557,10 +535,7 @@ void Zephor::ShowWin() {
     console_.PrintUsing("###.##", line.total);
   }
 
-  windowSpec.top = 22;
-  windowSpec.left = 18;
-  windowSpec.bottom = 23;
-  windowSpec.right = 63;
+  SetWindowRect(22, 18, 23, 63);
   windowSpec.explode = 1;
   tk::DrawWindow(console_, windowSpec, title);
   windowSpec.explode = 0;

@@ -105,6 +105,8 @@ class Zephor {
   void StopWord();
   void Put(int row, int col, std::string_view text);
   void ErrorBeep();
+  // The interior of the next window drawn through windowSpec.
+  void SetWindowRect(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right);
   bool WordsAreLetters() const;
 
   tk::Machine& machine_;

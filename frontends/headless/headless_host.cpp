@@ -38,7 +38,9 @@ void HeadlessHost::AddTicks(int ticks) {
   script_.push_back(item);
 }
 
-void HeadlessHost::Present(const tk::Machine& /*machine*/) { ++presents_; }
+void HeadlessHost::Present(const tk::Machine& /*machine*/) {
+  ++presents_;
+}
 
 void HeadlessHost::StartPendingTicks() {
   while (!script_.empty() && script_.front().kind == ScriptItem::Kind::kTicks) {

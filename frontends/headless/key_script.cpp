@@ -16,14 +16,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {13, tk::kScanEnter}},   {"Esc", {27, tk::kScanEscape}},
-    {"Tab", {9, tk::kScanTab}},        {"Bksp", {8, tk::kScanBackspace}},
-    {"Up", {0, tk::kScanUp}},          {"Down", {0, tk::kScanDown}},
-    {"Left", {0, tk::kScanLeft}},      {"Right", {0, tk::kScanRight}},
-    {"Home", {0, tk::kScanHome}},      {"End", {0, tk::kScanEnd}},
-    {"PgUp", {0, tk::kScanPgUp}},      {"PgDn", {0, tk::kScanPgDn}},
-    {"Ins", {0, tk::kScanIns}},        {"Del", {0, tk::kScanDel}},
-    {"{", {'{', 26}},
+    {"Enter", {13, tk::kScanEnter}},   {"Esc", {27, tk::kScanEscape}}, {"Tab", {9, tk::kScanTab}},
+    {"Bksp", {8, tk::kScanBackspace}}, {"Up", {0, tk::kScanUp}},       {"Down", {0, tk::kScanDown}},
+    {"Left", {0, tk::kScanLeft}},      {"Right", {0, tk::kScanRight}}, {"Home", {0, tk::kScanHome}},
+    {"End", {0, tk::kScanEnd}},        {"PgUp", {0, tk::kScanPgUp}},   {"PgDn", {0, tk::kScanPgDn}},
+    {"Ins", {0, tk::kScanIns}},        {"Del", {0, tk::kScanDel}},     {"{", {'{', 26}},
 };
 
 ScriptItem Named(std::string_view name) {

@@ -8,9 +8,15 @@ namespace headless {
 
 namespace {
 
+// A cell off the screen reads as a blank in attribute 0 (kNoCell).
+constexpr std::size_t kNoCell = tk::kScreenBytes;
+
 std::size_t CellOffset(int row, int col) {
+  if (row < 1 || row > tk::kRows || col < 1 || col > tk::kCols) return kNoCell;
   return static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1)) * 2;
 }
+
+}  // namespace
 
 std::string ImageRow(tk::ConstCellBuffer image, int row) {
   std::string out;
@@ -21,13 +27,13 @@ std::string ImageRow(tk::ConstCellBuffer image, int row) {
   return out;
 }
 
-}  // namespace
-
 std::string ScreenRow(const tk::Machine& machine, int row) {
   return ImageRow(machine.ActiveScreen(), row);
 }
 
-std::string ScreenText(const tk::Machine& machine) { return ImageText(machine.ActiveScreen()); }
+std::string ScreenText(const tk::Machine& machine) {
+  return ImageText(machine.ActiveScreen());
+}
 
 std::string ImageText(tk::ConstCellBuffer image) {
   std::string out;
@@ -36,6 +42,15 @@ std::string ImageText(tk::ConstCellBuffer image) {
     out += '\n';
   }
   return out;
+}
+
+tk::ScreenImage FilledImage(std::uint8_t ch, std::uint8_t attr) {
+  tk::ScreenImage image{};
+  for (std::size_t i = 0; i < image.size(); i += 2) {
+    image[i] = ch;
+    image[i + 1] = attr;
+  }
+  return image;
 }
 
 std::string AttrRow(const tk::Machine& machine, int row) {
@@ -49,11 +64,13 @@ std::string AttrRow(const tk::Machine& machine, int row) {
 }
 
 std::uint8_t CharAt(const tk::Machine& machine, int row, int col) {
-  return machine.ActiveScreen()[CellOffset(row, col)];
+  const std::size_t at = CellOffset(row, col);
+  return at == kNoCell ? std::uint8_t{' '} : machine.ActiveScreen()[at];
 }
 
 std::uint8_t AttrAt(const tk::Machine& machine, int row, int col) {
-  return machine.ActiveScreen()[CellOffset(row, col) + 1];
+  const std::size_t at = CellOffset(row, col);
+  return at == kNoCell ? std::uint8_t{0} : machine.ActiveScreen()[at + 1];
 }
 
 }  // namespace headless

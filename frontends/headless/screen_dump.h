@@ -18,7 +18,11 @@ std::string AttrRow(const tk::Machine& machine, int row);
 // The character code and attribute of a 1-based cell of the active page.
 std::uint8_t CharAt(const tk::Machine& machine, int row, int col);
 std::uint8_t AttrAt(const tk::Machine& machine, int row, int col);
-// Any 4000-byte image (a saved screen, a help page) as 25 lines of text.
+// Any 4000-byte image (a saved screen, a help page) as 25 lines of text,
+// and one row (1-based) of it as 80 glyphs.
 std::string ImageText(tk::ConstCellBuffer image);
+std::string ImageRow(tk::ConstCellBuffer image, int row);
+// An image with every cell holding `ch` in attribute `attr`.
+tk::ScreenImage FilledImage(std::uint8_t ch, std::uint8_t attr);
 
 }  // namespace headless

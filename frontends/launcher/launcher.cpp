@@ -146,6 +146,17 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
   } catch (const tk::ProgramError& error) {
     report = info.name + ": error " + std::to_string(error.number()) + ": " + error.what();
     return 70;
+  } catch (const tk::ScriptEnded&) {
+    throw;
+  } catch (const terminal::QuitSignal&) {
+    throw;
+  } catch (const terminal::TerminalError&) {
+    throw;
+  } catch (const std::exception& error) {
+    // Anything else is a fault of the program: end with a report, the
+    // terminal restored, rather than abort.
+    report = info.name + ": internal error: " + error.what();
+    return 70;
   }
 }
 
@@ -193,7 +204,9 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
       terminal::TerminalOptions options;
       options.forceMono = p.mono;
       options.colorAlways = p.color;
-      options.noBell = p.noBell;
+      // Muted means silent: no bell in place of the tones either.
+      const char* muteEnv = std::getenv("TEXTMODE_MUTE");
+      options.noBell = p.noBell || p.mute || (muteEnv != nullptr && *muteEnv != '\0');
       terminal::TerminalHost host(options, sound::MakeTonePlayer(p.mute));
       std::unique_ptr<tk::Machine> machine;
       try {

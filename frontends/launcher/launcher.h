@@ -13,10 +13,10 @@
 namespace launcher {
 
 struct ProgramInfo {
-  std::string name;        // executable name, e.g. "valdor"
-  std::string title;       // one line: what the program is
-  std::string version;     // e.g. "1.0.0"
-  std::string tailHelp;    // what the command tail means, for --help
+  std::string name;      // executable name, e.g. "valdor"
+  std::string title;     // one line: what the program is
+  std::string version;   // e.g. "1.0.0"
+  std::string tailHelp;  // what the command tail means, for --help
 };
 
 struct RunOptions {

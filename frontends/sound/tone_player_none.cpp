@@ -3,6 +3,8 @@
 
 namespace sound {
 
-std::unique_ptr<TonePlayer> MakeTonePlayer(bool /*mute*/) { return nullptr; }
+std::unique_ptr<TonePlayer> MakeTonePlayer(bool /*mute*/) {
+  return nullptr;
+}
 
 }  // namespace sound

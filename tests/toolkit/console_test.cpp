@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,12 +167,14 @@ TEST_F(ConsoleTest, PrintTabMovesWithBlanksAndLineEndsWhenPastTheColumn) {
     std::pair<int, int> cursor;
   };
   const std::vector<Case> cases = {
-      {60, 60, {10, 60}},  // already there: nothing printed
-      {61, 60, {11, 60}},  // past it: a line end, then 59 blanks
-      {1, 60, {10, 60}},   // 59 blanks on the same row
-      {5, 0, {11, 1}},     // n below 1 means column 1
-      {1, 85, {10, 5}},    // columns count modulo 80
-      {1, 160, {10, 80}},  // ((160 - 1) mod 80) + 1 = 80
+      {60, 60, {10, 60}},      // already there: nothing printed
+      {61, 60, {11, 60}},      // past it: a line end, then 59 blanks
+      {1, 60, {10, 60}},       // 59 blanks on the same row
+      {5, 0, {11, 1}},         // n below 1 means column 1
+      {1, 85, {10, 5}},        // columns count modulo 80
+      {1, 160, {10, 80}},      // ((160 - 1) mod 80) + 1 = 80
+      {1, INT_MAX, {10, 47}},  // ((2147483647 - 1) mod 80) + 1 = 47
+      {5, INT_MIN, {11, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("from " + std::to_string(c.startCol) + " tab " + std::to_string(c.n));
@@ -224,7 +227,8 @@ TEST_F(ConsoleTest, PrintSpacesPrintsCountModuloEighty) {
     int n;
     int col;
   };
-  const std::vector<Case> cases = {{0, 1}, {-3, 1}, {5, 6}, {79, 80}, {80, 1}, {85, 6}};
+  const std::vector<Case> cases = {{0, 1},  {-3, 1}, {5, 6},        {79, 80},
+                                   {80, 1}, {85, 6}, {INT_MAX, 48}, {INT_MIN, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     console.ClearScreen();
@@ -427,27 +431,36 @@ TEST_F(ConsoleTest, ProgrammingErrorsAreNumberedReports) {
       {"Locate", tk::kErrIllegalCall, [&] { console.Locate(1, 81); }},
       {"Locate", tk::kErrIllegalCall, [&] { console.Locate(1, 0); }},
       {"Locate", tk::kErrIllegalCall, [&] { console.Locate(1, 1, 2); }},
+      {"Locate", tk::kErrIllegalCall, [&] { console.Locate(INT_MIN, INT_MAX, INT_MIN); }},
       {"SetColor", tk::kErrIllegalCall, [&] { console.SetColor(32); }},
       {"SetColor", tk::kErrIllegalCall, [&] { console.SetColor(-1); }},
       {"SetColor", tk::kErrIllegalCall, [&] { console.SetColor(7, 16); }},
+      {"SetColor", tk::kErrIllegalCall, [&] { console.SetColor(INT_MIN, INT_MAX); }},
       {"ScreenChar", tk::kErrIllegalCall, [&] { console.ScreenChar(26, 1, 0); }},
       {"ScreenChar", tk::kErrIllegalCall, [&] { console.ScreenChar(1, 81, 1); }},
+      {"ScreenChar", tk::kErrIllegalCall, [&] { console.ScreenChar(INT_MAX, INT_MIN, 0); }},
       {"PlayTone", tk::kErrIllegalCall, [&] { console.PlayTone(500, -0.5F); }},
       {"PlayTone", tk::kErrIllegalCall, [&] { console.PlayTone(500, 65536.0F); }},
       {"PlayTone", tk::kErrIllegalCall, [&] { console.PlayTone(-1, 1.0F); }},
+      {"PlayTone", tk::kErrIllegalCall, [&] { console.PlayTone(INT_MIN, 1.0F); }},
       {"PrintUsing", tk::kErrBadFormat, [&] { console.PrintUsing("...", 1.0F); }},
       {"PrintUsing", tk::kErrBadFormat, [&] { console.PrintUsing("", std::int16_t{1}); }},
       {"CharOf", tk::kErrIllegalCall, [] { tk::CharOf(256); }},
       {"CharOf", tk::kErrIllegalCall, [] { tk::CharOf(-1); }},
+      {"CharOf", tk::kErrIllegalCall, [] { tk::CharOf(INT_MIN); }},
       {"CharCode", tk::kErrIllegalCall, [] { tk::CharCode(""); }},
       {"LeftOf", tk::kErrIllegalCall, [] { tk::LeftOf("AB", -1); }},
       {"MidOf", tk::kErrIllegalCall, [] { tk::MidOf("AB", 0, 1); }},
       {"MidOf", tk::kErrIllegalCall, [] { tk::MidOf("AB", 1, -1); }},
+      {"MidOf", tk::kErrIllegalCall, [] { tk::MidOf("AB", INT_MIN, INT_MIN); }},
       {"SetMid", tk::kErrIllegalCall, [&] { tk::SetMid(s, 4, "X"); }},
       {"SetMid", tk::kErrIllegalCall, [&] { tk::SetMid(s, 0, "X"); }},
+      {"SetMid", tk::kErrIllegalCall, [&] { tk::SetMid(s, INT_MIN, "X"); }},
+      {"SetMid", tk::kErrIllegalCall, [&] { tk::SetMid(s, INT_MAX, "X"); }},
       {"Spaces", tk::kErrIllegalCall, [] { tk::Spaces(-1); }},
       {"RepeatChar", tk::kErrIllegalCall, [] { tk::RepeatChar(-1, 65); }},
       {"RepeatChar", tk::kErrIllegalCall, [] { tk::RepeatChar(2, 256); }},
+      {"RepeatChar", tk::kErrIllegalCall, [] { tk::RepeatChar(2, INT_MIN); }},
       {"ReadData", tk::kErrOutOfData, [&] { data.ReadData(item); }},
       {"RoundToInt", tk::kErrOverflow, [] { tk::RoundToInt(32767.5); }},
       {"RoundToInt", tk::kErrOverflow, [] { tk::RoundToInt(-32768.51); }},

@@ -41,18 +41,19 @@ TEST(DataListTest, ItemsAreReadInOrder) {
        "\"Hits, misses, and more\",next",
        {"Hits, misses, and more", "next"}},
       {"quotes keep blanks at both ends", "\"  padded  \"", {"  padded  "}},
-      {"an empty line is one empty item", "first\n\nthird", {"first", "", "third"}},
+      {"empty lines hold no item", "first\n\n\nthird", {"first", "third"}},
       {"a line \"\" is one empty item", "first\n\"\"\nthird", {"first", "", "third"}},
-      {"a line of blanks is one empty item", "first\n   \nthird", {"first", "", "third"}},
+      {"a line of blanks and tabs holds no item", "first\n  \t \nthird", {"first", "third"}},
       {"two commas give an empty item", "A,,B", {"A", "", "B"}},
       {"lines end items", "one\ntwo, three\nfour", {"one", "two", "three", "four"}},
       {"a final line feed brings no item", "one\ntwo\n", {"one", "two"}},
-      {"an empty last line before the end is an item", "one\n\n", {"one", ""}},
+      {"empty lines at the end hold no item", "one\n\n \n", {"one"}},
       {"a trailing comma carries on to the next line", "one,\n  two", {"one", "two"}},
       {"a trailing comma at the end is an empty item", "one,", {"one", ""}},
+      {"so is one before empty last lines", "one,\n\n", {"one", ""}},
       {"text after a closing quote is dropped", "\"quoted\" rest,next", {"quoted", "next"}},
       {"an unclosed quote ends with its line", "\"open, still\nnext", {"open, still", "next"}},
-      {"carriage returns before line feeds are dropped", "one\r\n\r\ntwo\r\n", {"one", "", "two"}},
+      {"carriage returns before line feeds are dropped", "one\r\n\r\ntwo\r\n", {"one", "two"}},
       {"high codes pass through", "\xC9\xCD\xBB,\x03\x04", {"\xC9\xCD\xBB", "\x03\x04"}},
       {"no text, no items", "", {}},
   };
@@ -62,7 +63,7 @@ TEST(DataListTest, ItemsAreReadInOrder) {
 }
 
 TEST(DataListTest, ReadingPastTheLastItemIsAnError) {
-  tk::DataList data("only,\"last\"\n");
+  tk::DataList data("only,\"last\"\n\n  \n");
   std::string item;
   data.ReadData(item);
   data.ReadData(item);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ClearCase{"SpanSingleCell", Clear::kSpan, 12, 10, 80, 80, 80, 80},
                       ClearCase{"SpanReversedWritesNothing", Clear::kSpan, 12, 10, 55, 25, 1, 0},
                       ClearCase{"SpanPastRowEndStaysOnRow", Clear::kSpan, 12, 10, 70, 200, 70, 80},
-                      ClearCase{"SpanBeforeRowStartStaysOnRow", Clear::kSpan, 12, 10, -5, 3, 1, 3}),
+                      ClearCase{"SpanBeforeRowStartStaysOnRow", Clear::kSpan, 12, 10, -5, 3, 1, 3},
+                      ClearCase{"SpanOverEveryInt", Clear::kSpan, 12, 10, INT_MIN, INT_MAX, 1, 80},
+                      ClearCase{"SpanReversedExtremes", Clear::kSpan, 12, 10, INT_MAX, INT_MIN, 1,
+                                0}),
     [](const ::testing::TestParamInfo<ClearCase>& p) { return p.param.name; });
 
 // --- keyboard ---------------------------------------------------------------
@@ -340,10 +344,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, PauseTest,
                                            PauseCase{14, 27'000}, PauseCase{20, 0},
                                            PauseCase{20, 54'900}));
 
-TEST_F(KeysTest, MinusOneIsTakenAs65535Ticks) {
-  tk::PauseTicks(machine, -1);
-  EXPECT_GE(static_cast<double>(host.elapsed()), 65534 * kTick);
-  EXPECT_EQ(machine.Ticks(), 65535U);
+TEST(PauseCountTest, NegativeCountsAreTakenAsUnsigned) {
+  struct Case {
+    std::int16_t ticks;
+    std::uint32_t counted;
+  };
+  for (const Case& c : {Case{-1, 65535}, Case{INT16_MIN, 32768}}) {
+    HeadlessHost host;
+    Machine machine(host);
+    tk::PauseTicks(machine, c.ticks);
+    EXPECT_GE(static_cast<double>(host.elapsed()), (c.counted - 1) * kTick) << c.ticks;
+    EXPECT_EQ(machine.Ticks(), c.counted) << c.ticks;
+  }
 }
 
 TEST_F(KeysTest, PauseIsNotCutShortByKeys) {

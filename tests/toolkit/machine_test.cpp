@@ -119,6 +119,27 @@ TEST_F(MachineTest, ToneQueueWaitsOnlyForASoundingTone) {
   }
 }
 
+// A host whose sleeps wake late, as a real one may.
+class LateWakingHost : public HeadlessHost {
+ public:
+  void Sleep(Machine& machine, Micros duration) override {
+    HeadlessHost::Sleep(machine, duration + 300);
+  }
+};
+
+TEST(MachineToneTest, ARowOfTonesDoesNotDriftWithLateWakeUps) {
+  LateWakingHost host;
+  Machine machine(host);
+  for (int i = 0; i < 4; ++i) machine.PlayTone(500 * (i + 1), 1'000);
+  // The tones follow each other without gaps, so tone k ends at (k + 1) ms
+  // and each wait ends 0.3 ms late after that, not 0.3 ms later every time.
+  const auto& tones = host.tones();
+  ASSERT_EQ(tones.size(), 4U);
+  EXPECT_EQ(tones[1].start, 1'300);
+  EXPECT_EQ(tones[2].start, 2'300);
+  EXPECT_EQ(tones[3].start, 3'300);
+}
+
 // --- retrace pacing ----------------------------------------------------------
 
 TEST_F(MachineTest, SyncedScreenCopyTakesAbout167Milliseconds) {

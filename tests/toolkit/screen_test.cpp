@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -15,18 +17,12 @@
 
 namespace {
 
+using headless::ImageRow;
+
 using tk::Machine;
 
 constexpr std::uint8_t kGuard = 0xA5;
 constexpr std::size_t kGuardBytes = 64;
-
-// One row (1-based) of a 4000-byte image as text.
-std::string ImageRow(tk::ConstCellBuffer image, int row) {
-  std::istringstream lines(headless::ImageText(image));
-  std::string line;
-  for (int r = 1; r <= row; ++r) std::getline(lines, line);
-  return line;
-}
 
 std::size_t At(int row, int col) {
   return static_cast<std::size_t>((row - 1) * 80 + (col - 1)) * 2;
@@ -34,12 +30,7 @@ std::size_t At(int row, int col) {
 
 // A screen image of blanks in attribute 7, the state of a booted screen.
 tk::ScreenImage BlankImage() {
-  tk::ScreenImage image{};
-  for (std::size_t i = 0; i < image.size(); i += 2) {
-    image[i] = ' ';
-    image[i + 1] = 0x07;
-  }
-  return image;
+  return headless::FilledImage(' ', 0x07);
 }
 
 // A screen image whose every byte is distinct from its neighbours.
@@ -77,8 +68,9 @@ TEST(MakeAttrTest, PacksColoursIntoAttributeByte) {
   struct Case {
     int fg, bg, attr;
   };
-  const Case cases[] = {{7, 0, 7},    {14, 1, 30}, {30, 1, 158}, {15, 8, 143},
-                        {31, 7, 255}, {15, 1, 31}, {16, 0, 128}, {0, 7, 112}};
+  const Case cases[] = {
+      {7, 0, 7},   {14, 1, 30},  {30, 1, 158}, {15, 8, 143},  {31, 7, 255},
+      {15, 1, 31}, {16, 0, 128}, {0, 7, 112},  {-1, -1, 255}, {INT_MIN, INT_MAX, 240}};
   for (const Case& c : cases) {
     EXPECT_EQ(tk::MakeAttr(c.fg, c.bg), c.attr) << "fg " << c.fg << " bg " << c.bg;
   }
@@ -347,6 +339,65 @@ TEST(RetraceTest, ColourWaitsPerCellUnlessNoSync) {
   }
 }
 
+// Each synchronised transfer waits first and writes after: when pacing lets
+// the host show the screen during a wait, the cell being waited for is not
+// written yet. The first showing comes inside the wait numbered
+// ceil(pacing step / cell time), so one cell fewer is done by then.
+TEST(RetraceTest, EachCellWaitsBeforeItIsWritten) {
+  class PresentCounter : public headless::HeadlessHost {
+   public:
+    std::function<int(const Machine&)> count;
+    int atFirst = -1;
+    void Present(const Machine& machine) override {
+      HeadlessHost::Present(machine);
+      if (atFirst < 0) atFirst = count(machine);
+    }
+  };
+  const auto waitsBeforeShowing = static_cast<int>(
+      std::ceil(static_cast<double>(Machine::kPacingMicros) / Machine::kMicrosPerSyncedCell));
+  const tk::ScreenImage image = PatternImage();
+  const auto cellsLike = [&](const Machine& m, bool attrOnly, std::uint8_t value) {
+    const auto page = m.Page(0);
+    int n = 0;
+    for (std::size_t at = attrOnly ? 1 : 0; at < tk::kScreenBytes; at += 2) n += page[at] == value;
+    return n;
+  };
+  const auto cellsCopied = [&](const Machine& m) {
+    const auto page = m.Page(0);
+    int n = 0;
+    while (n < 2000 &&
+           page[static_cast<std::size_t>(n) * 2] == image[static_cast<std::size_t>(n) * 2])
+      ++n;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Machine&)> call;
+    std::function<int(const Machine&)> done;
+    int doneAtFirstShowing;
+  };
+  const Case cases[] = {
+      {"PrintAt", [](Machine& m) { tk::PrintAt(m, std::string(2000, 'x'), 1, 1, 7, 0, 0); },
+       [&](const Machine& m) { return cellsLike(m, false, 'x'); }, waitsBeforeShowing - 1},
+      {"PaintBox", [](Machine& m) { tk::PaintBox(m, 1, 1, 25, 80, 0x5A, 0, 0); },
+       [&](const Machine& m) { return cellsLike(m, true, 0x5A); }, waitsBeforeShowing - 1},
+      {"RestoreScreen", [&](Machine& m) { tk::RestoreScreen(m, image, 0, 0); }, cellsCopied,
+       waitsBeforeShowing - 1},
+      {"RestoreRect", [&](Machine& m) { tk::RestoreRect(m, image, 1, 1, 25, 80, 0, 0); },
+       cellsCopied, waitsBeforeShowing - 1},
+      // Two waits for every matching cell: one to read, one to write.
+      {"SwapAttr", [](Machine& m) { tk::SwapAttr(m, 7, 0x5A); },
+       [&](const Machine& m) { return cellsLike(m, true, 0x5A); }, (waitsBeforeShowing - 1) / 2},
+  };
+  for (const Case& c : cases) {
+    PresentCounter host;
+    host.count = c.done;
+    Machine machine(host);
+    c.call(machine);
+    EXPECT_EQ(host.atFirst, c.doneAtFirstShowing) << c.name;
+  }
+}
+
 TEST(RetraceTest, WholeSyncedScreenTakesAboutOneSixthSecond) {
   Rig rig;
   tk::RestoreScreen(rig.machine, PatternImage(), 0, 0);
@@ -477,6 +528,26 @@ TEST(BoundsTest, BufferRoutinesNeverWriteOutsideTheirBuffer) {
        [&](tk::CellBuffer b) { tk::BigTextBuf(b, "WWWW", "", 24, 77, 7); }},
       {"BigTextBuf above the top", 4000,
        [&](tk::CellBuffer b) { tk::BigTextBuf(b, "\x08\x08", "", -4, -5, 7); }},
+      {"WriteTextW all lowest", 4000,
+       [&](tk::CellBuffer b) { tk::WriteTextW(b, longText, INT_MIN, INT_MIN, INT_MIN, INT_MIN); }},
+      {"WriteTextW all highest", 4000,
+       [&](tk::CellBuffer b) { tk::WriteTextW(b, longText, INT_MAX, INT_MAX, INT_MAX, INT_MAX); }},
+      {"PaintBufW highest rows and width", 4000,
+       [&](tk::CellBuffer b) {
+         tk::PaintBufW(b, INT_MAX - 254, INT_MAX - 254, INT_MAX, INT_MAX, 0x70, INT_MAX);
+       }},
+      {"PaintBufW lowest rows and width", 4000,
+       [&](tk::CellBuffer b) {
+         tk::PaintBufW(b, INT_MIN, INT_MIN, INT_MIN + 254, INT_MIN + 254, 0x70, INT_MIN);
+       }},
+      {"PaintBuf from lowest to highest", 4000,
+       [&](tk::CellBuffer b) { tk::PaintBuf(b, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0x70); }},
+      {"ClearBufW highest product", 4000,
+       [&](tk::CellBuffer b) { tk::ClearBufW(b, 7, INT_MAX, INT_MAX); }},
+      {"BigTextBuf highest position", 4000,
+       [&](tk::CellBuffer b) { tk::BigTextBuf(b, "WW", "", INT_MAX, INT_MAX, 7); }},
+      {"BigTextBuf lowest position", 4000,
+       [&](tk::CellBuffer b) { tk::BigTextBuf(b, "WW", "", INT_MIN, INT_MIN, 7); }},
   };
   for (const Case& c : cases) {
     GuardedBuffer buf(c.size);
@@ -517,6 +588,35 @@ TEST(BoundsTest, VideoRoutinesStayInsideTheirPage) {
        [&](Machine& m, tk::CellBuffer b) { tk::SaveScreen(m, b, 0, 1); }},
       {"BigText off the screen", false, 0, 0,
        [&](Machine& m, tk::CellBuffer) { tk::BigText(m, "MMMMMMMMMMMM", "", 22, 70, 7); }},
+      {"BigText at the extremes", false, 0, 0,
+       [&](Machine& m, tk::CellBuffer) {
+         tk::BigText(m, "MM", "", INT_MAX, INT_MAX, 7);
+         tk::BigText(m, "MM", "", INT_MIN, INT_MIN, 7);
+       }},
+      {"PrintAt lowest position and page", false, INT_MIN, 0,
+       [&](Machine& m, tk::CellBuffer) {
+         tk::PrintAt(m, longText, INT_MIN, INT_MIN, 7, INT_MIN, 1);
+       }},
+      {"PrintAt highest position and page", false, INT_MAX, 0,
+       [&](Machine& m, tk::CellBuffer) {
+         tk::PrintAt(m, longText, INT_MAX, INT_MAX, 7, INT_MAX, 0);
+       }},
+      {"PaintBox highest corner", false, 5, 0,
+       [&](Machine& m, tk::CellBuffer) {
+         tk::PaintBox(m, INT_MAX - 254, INT_MAX - 254, INT_MAX, INT_MAX, 0x70, 5, 0);
+       }},
+      {"PaintBox from lowest to highest", false, 2, 0,
+       [&](Machine& m, tk::CellBuffer) {
+         tk::PaintBox(m, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0x70, 2, 1);
+       }},
+      {"SaveRect highest corner", false, 0, 255 * 255 * 2,
+       [&](Machine& m, tk::CellBuffer b) {
+         tk::SaveRect(m, b, INT_MAX - 254, INT_MAX - 254, INT_MAX, INT_MAX, 0, 1);
+       }},
+      {"RestoreRect lowest corner", false, 3, 255 * 255 * 2,
+       [&](Machine& m, tk::CellBuffer b) {
+         tk::RestoreRect(m, b, INT_MIN, INT_MIN, INT_MIN + 254, INT_MIN + 254, 3, 0);
+       }},
   };
   for (const Case& c : cases) {
     Rig rig(c.mono);

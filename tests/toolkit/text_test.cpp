@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -40,11 +41,19 @@ TEST(TextTest, LeftOfAndMidOfCutAtTheEnds) {
     std::string want;
   };
   const std::vector<Case> cases = {
-      {tk::LeftOf("HEARTS", 0), ""},       {tk::LeftOf("HEARTS", 3), "HEA"},
-      {tk::LeftOf("HEARTS", 6), "HEARTS"}, {tk::LeftOf("HEARTS", 99), "HEARTS"},
-      {tk::MidOf("HEARTS", 1, 2), "HE"},   {tk::MidOf("HEARTS", 5, 10), "TS"},
-      {tk::MidOf("HEARTS", 6, 1), "S"},    {tk::MidOf("HEARTS", 7, 1), ""},
-      {tk::MidOf("HEARTS", 3, 0), ""},     {tk::MidOf("", 1, 1), ""},
+      {tk::LeftOf("HEARTS", 0), ""},
+      {tk::LeftOf("HEARTS", 3), "HEA"},
+      {tk::LeftOf("HEARTS", 6), "HEARTS"},
+      {tk::LeftOf("HEARTS", 99), "HEARTS"},
+      {tk::MidOf("HEARTS", 1, 2), "HE"},
+      {tk::MidOf("HEARTS", 5, 10), "TS"},
+      {tk::MidOf("HEARTS", 6, 1), "S"},
+      {tk::MidOf("HEARTS", 7, 1), ""},
+      {tk::MidOf("HEARTS", 3, 0), ""},
+      {tk::MidOf("", 1, 1), ""},
+      {tk::LeftOf("HEARTS", INT_MAX), "HEARTS"},
+      {tk::MidOf("HEARTS", 2, INT_MAX), "EARTS"},
+      {tk::MidOf("HEARTS", INT_MAX, INT_MAX), ""},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
@@ -187,6 +196,9 @@ TEST(NumberTest, FloorAndRemainder) {
       {0, 5, 0},
       {-2147483648L, -1, 0},  // would overflow a division
       {-2147483648L, 7, -2},
+      {LONG_MIN, LONG_MAX, -1},
+      {LONG_MAX, LONG_MIN, LONG_MAX},
+      {LONG_MIN, -1, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tk::Remainder(c.a, c.b), c.want) << c.a << " mod " << c.b;

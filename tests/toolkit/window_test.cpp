@@ -18,6 +18,8 @@
 
 namespace {
 
+using headless::ImageRow;
+
 using tk::WindowSpec;
 
 // Code page 437 codes as the UTF-8 glyphs of a screen dump.
@@ -30,25 +32,13 @@ std::string Sp(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
 }
 
-std::string ImageRow(tk::ConstCellBuffer image, int row) {
-  std::istringstream lines(headless::ImageText(image));
-  std::string line;
-  for (int r = 1; r <= row; ++r) std::getline(lines, line);
-  return line;
-}
-
 std::size_t At(int row, int col) {
   return static_cast<std::size_t>((row - 1) * 80 + (col - 1)) * 2;
 }
 
 // Every cell '.' in attribute 7, so that what a window leaves alone shows.
 tk::ScreenImage DottedImage() {
-  tk::ScreenImage image{};
-  for (std::size_t i = 0; i < image.size(); i += 2) {
-    image[i] = '.';
-    image[i + 1] = 0x07;
-  }
-  return image;
+  return headless::FilledImage('.', 0x07);
 }
 
 struct Rig {

@@ -4,7 +4,7 @@
 
 namespace wordgame::testing {
 
-void RecordingHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
+Snapshot RecordingHost::Take(const tk::Machine& machine) const {
   Snapshot shot;
   const auto shown = machine.ActiveScreen();
   std::copy(shown.begin(), shown.end(), shot.screen.begin());
@@ -12,12 +12,36 @@ void RecordingHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadlin
   shot.cursorVisible = machine.CursorVisible();
   shot.cursorRow = machine.CursorRow() + 1;
   shot.cursorCol = machine.CursorCol() + 1;
+  shot.micros = elapsed();
+  shot.keyWaits = keyWaits;
+  return shot;
+}
+
+void RecordingHost::Present(const tk::Machine& machine) {
+  if (recordPresents) {
+    const auto shown = machine.ActiveScreen();
+    if (presented.empty() ||
+        !std::equal(shown.begin(), shown.end(), presented.back().screen.begin())) {
+      presented.push_back(Take(machine));
+    }
+  }
+  HeadlessHost::Present(machine);
+}
+
+void RecordingHost::Sleep(tk::Machine& machine, tk::Micros duration) {
+  if (onSleep) onSleep(machine);
+  HeadlessHost::Sleep(machine, duration);
+}
+
+void RecordingHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
+  const Snapshot shot = Take(machine);
   const bool same = !snapshots.empty() && snapshots.back().screen == shot.screen &&
                     snapshots.back().tones == shot.tones &&
                     snapshots.back().cursorVisible == shot.cursorVisible &&
                     snapshots.back().cursorRow == shot.cursorRow &&
                     snapshots.back().cursorCol == shot.cursorCol;
   if (!same) snapshots.push_back(shot);
+  if (!deadline) ++keyWaits;
   HeadlessHost::Wait(machine, deadline);
 }
 
@@ -56,6 +80,7 @@ GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machi
   gameOptions.seed = options.seed;
   gameOptions.wordFilePaths = options.wordFilePaths;
   game = std::make_unique<Zephor>(machine, gameOptions);
+  host.recordPresents = options.recordPresents;
   host.Type(options.keys);
 }
 
@@ -77,15 +102,19 @@ std::vector<headless::ToneRecord> GameRun::Tones(int frequency) const {
   return found;
 }
 
+void RunGame(GameRun& run) {
+  try {
+    run.game->Run();
+  } catch (const tk::ProgramExit& exit) {
+    run.exitStatus = exit.status();
+  } catch (const tk::ScriptEnded&) {
+    run.scriptEnded = true;
+  }
+}
+
 std::unique_ptr<GameRun> Play(const PlayOptions& options) {
   auto run = std::make_unique<GameRun>(options);
-  try {
-    run->game->Run();
-  } catch (const tk::ProgramExit& exit) {
-    run->exitStatus = exit.status();
-  } catch (const tk::ScriptEnded&) {
-    run->scriptEnded = true;
-  }
+  RunGame(*run);
   return run;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,13 +24,29 @@ struct Snapshot {
   bool cursorVisible = false;
   int cursorRow = 0;  // 1-based
   int cursorCol = 0;
+  tk::Micros micros = 0;  // virtual time when it was taken
+  int keyWaits = 0;       // key waits before it, for screens presented
 };
 
 class RecordingHost : public headless::HeadlessHost {
  public:
   explicit RecordingHost(Options options) : HeadlessHost(options) {}
   void Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) override;
+  void Present(const tk::Machine& machine) override;
+  void Sleep(tk::Machine& machine, tk::Micros duration) override;
+
   std::vector<Snapshot> snapshots;
+  // Every different screen presented (also while a window is drawn), when
+  // asked for: a window growing from its centre shows its smaller frames.
+  bool recordPresents = false;
+  std::vector<Snapshot> presented;
+  // Called at each sleep of retrace pacing or a tone wait: lets a test type
+  // a key while the game is busy drawing.
+  std::function<void(tk::Machine&)> onSleep;
+  int keyWaits = 0;  // waits for a key with no time limit so far
+
+ private:
+  Snapshot Take(const tk::Machine& machine) const;
 };
 
 // `length` character bytes of a screen image from 1-based (row, col).
@@ -43,6 +60,7 @@ struct PlayOptions {
   bool mono = false;
   std::optional<std::uint64_t> seed = 1;
   std::vector<std::string> wordFilePaths = {ZEPHOR_SOURCE_DAT};
+  bool recordPresents = false;
 };
 
 struct GameRun {
@@ -61,6 +79,8 @@ struct GameRun {
   std::vector<headless::ToneRecord> Tones(int frequency) const;
 };
 
+// Runs the game of a prepared GameRun until it ends or the script runs out.
+void RunGame(GameRun& run);
 std::unique_ptr<GameRun> Play(const PlayOptions& options);
 std::unique_ptr<GameRun> Play(std::string keys);
 

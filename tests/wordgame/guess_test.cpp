@@ -137,6 +137,29 @@ TEST(GuessLoop, ColumnShiftAfterFifteenGuessesAndBackAfterFortyFive) {
     EXPECT_EQ(Text(screen, row, 27, 2), "  ") << row;
     EXPECT_EQ(Text(screen, row, 54, 1), " ") << row;
   }
+  // The pacing in clock ticks: 13 one-tick pauses of the rising arrow (the
+  // first one ends at the next tick), 14 ticks of the marker, and before
+  // them on the way back 49 one-tick pauses of the "<".
+  struct Pace {
+    const char* what;
+    const Snapshot* from;
+    const Snapshot* to;
+    double ticks;
+  };
+  const Pace paces[] = {
+      {"rising arrow to column 31", run->Showing(16, 27, "^").front(), right.front(), 13},
+      {"marker of column 31", right.front(), right.front() + 1, 14},
+      {"return arrow", run->Showing(19, 76, "<").front(), run->Showing(16, 28, "^").front(), 49},
+      {"rising arrow to column 4", run->Showing(16, 28, "^").front(), back.front(), 13},
+      {"marker of column 4", back.front(), back.front() + 1, 14},
+  };
+  constexpr double kTickMicros = 1e6 * 65536.0 / 1193182.0;
+  for (const Pace& p : paces) {
+    const double ticks = static_cast<double>(p.to->micros - p.from->micros) / kTickMicros;
+    EXPECT_GT(ticks, p.ticks - 1.0) << p.what;
+    EXPECT_LT(ticks, p.ticks + 0.001) << p.what;
+  }
+
   // 44 misses at 3 and two dictionary words at 2: no floor during play.
   EXPECT_EQ(run->game->wordValue, -36.0F);
   EXPECT_EQ(run->game->guessCol, 4);

@@ -63,6 +63,36 @@ TEST(TitleScreen, ColoursByDisplayKind) {
   }
 }
 
+TEST(TitleScreen, KeysTypedBeforeThePromptOrWhileHelpPageOneComesUpAreThrownAway) {
+  struct Case {
+    const char* name;
+    bool atStart;  // else typed during the copy of help page 1 after the title
+  };
+  for (const Case c : {Case{"waiting before the title prompt", true},
+                       Case{"typed while help page 1 is copied", false}}) {
+    SCOPED_TRACE(c.name);
+    PlayOptions options;
+    options.keys = "xY";
+    GameRun run(options);
+    const tk::KeyCode n{'n', 0x31};
+    if (c.atStart) run.machine.PushKey(n);
+    bool typed = false;
+    run.host.onSleep = [&](tk::Machine& machine) {
+      // The first sleep after the title's key wait is the paced copy.
+      if (!c.atStart && !typed && run.host.keyWaits == 1) {
+        machine.PushKey(n);
+        typed = true;
+      }
+    };
+    RunGame(run);
+    ASSERT_TRUE(run.scriptEnded);
+    EXPECT_TRUE(c.atStart || typed);
+    // Neither the title nor the question took the "n": the title took the
+    // "x" and the question the "Y".
+    EXPECT_EQ(run.Showing(22, 24, "Enter the secret ZEPHORA word").size(), 1U);
+  }
+}
+
 TEST(TitleScreen, LeadsToTheFirstHelpPageAndTheQuestion) {
   const auto run = Play("x");
   ASSERT_TRUE(run->scriptEnded);
@@ -192,7 +222,9 @@ TEST_F(WordFileTest, DamagedFilesEndWithTheFatalWindowAndStatusOne) {
     EXPECT_EQ(Text(screen, 17, 9, 1), "\xC0");
     EXPECT_EQ(Text(screen, 12, 20, 42), "this program is either missing or damaged.");
     EXPECT_EQ(Text(screen, 14, 30, 20), "Hit any key to quit.");
-    EXPECT_EQ(run->Tones(3000).size(), 1U);
+    const auto tone = run->Tones(3000);
+    ASSERT_EQ(tone.size(), 1U);
+    EXPECT_NEAR(static_cast<double>(tone.front().duration), 54925.4, 2.0);
     EXPECT_EQ(run->Showing(24, 29, "PRESS ANY KEY TO BEGIN").size(), 0U);
     ASSERT_TRUE(run->exitStatus.has_value());
     EXPECT_EQ(*run->exitStatus, 1);

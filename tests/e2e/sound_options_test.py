@@ -1,0 +1,56 @@
+"""End-to-end test of the sound options of the programs: the real zephor in
+tmux, where no audio device can be opened, so a tone rings the terminal bell
+unless the options or the environment say otherwise.
+
+    sound_options_test.py PATH/TO/zephor [unittest arguments]
+
+Exits with 77 (skipped) when tmux is not installed.
+"""
+
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tmux_harness  # noqa: E402
+from tmux_harness import Session  # noqa: E402
+
+ZEPHOR = None
+
+
+class Bell(unittest.TestCase):
+    def test_the_error_beep_rings_the_bell_only_when_not_silenced(self):
+        # SDL is pointed at an audio driver that does not exist, so the tone
+        # player cannot open a device, as on a server.
+        no_audio = {"SDL_AUDIODRIVER": "no-such-driver", "TEXTMODE_MUTE": None}
+        cases = (
+            ([], no_audio, 1),
+            (["--no-bell"], no_audio, 0),
+            (["--mute"], no_audio, 0),
+            ([], dict(no_audio, TEXTMODE_MUTE="1"), 0),
+        )
+        for args, env, rings in cases:
+            with self.subTest(args=args, env=env), Session() as tmux, \
+                    tempfile.TemporaryDirectory() as folder:
+                pane = tmux.start([ZEPHOR, *args], env=env, before="cd " + folder)
+                pane.wait_for("PRESS ANY KEY TO BEGIN")
+                pane.send_keys("x")
+                pane.wait_for("Hit Y to choose the next word yourself.")
+                pane.send_keys("n")
+                pane.wait_for("Guess  1")
+                self.assertEqual(pane.flags()["window_bell_flag"], 0, "no tone yet")
+                pane.send_keys("Enter")  # an empty guess: the error beep
+                time.sleep(0.3)
+                self.assertEqual(pane.flags()["window_bell_flag"], rings)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    ZEPHOR = os.path.abspath(sys.argv.pop(1))
+    if not tmux_harness.have_tmux():
+        print("tmux is not installed: skipped")
+        sys.exit(tmux_harness.SKIP)
+    unittest.main()

@@ -1,0 +1,198 @@
+// The player on a real SDL audio device: SDL's file-writing driver stands in
+// for a sound card, and the samples it wrote are read back and measured.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontends/sound/tone_generator.h"
+#include "frontends/sound/tone_player.h"
+#include "tests/frontends/sound/tone_analysis.h"
+#ifdef GAMES_SOUND_SDL
+#include "frontends/sound/sdl_tone_player.h"
+#endif
+
+namespace sound {
+namespace {
+
+#ifdef GAMES_SOUND_SDL
+
+tk::Micros TicksToMicros(double ticks) {
+  return std::llround(ticks * 65536.0 * 1e6 / 1193182.0);
+}
+
+// Sets the environment for SDL's disk driver, and puts it back afterwards.
+class DiskAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    file_ = ::testing::TempDir() + "tone_" + info->name() + "_" + std::to_string(getpid()) + ".raw";
+    std::remove(file_.c_str());
+    unsetenv("TEXTMODE_MUTE");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);  // ms a buffer: faster than real time
+  }
+  void TearDown() override {
+    if (!file_.empty()) std::remove(file_.c_str());
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    setenv("TEXTMODE_MUTE", "1", 1);
+  }
+
+  std::vector<std::int16_t> ReadSamples() const {
+    std::ifstream in(file_, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+  }
+
+  // Plays the tones through a player from MakeTonePlayer once its device is
+  // open, and returns what the device wrote.
+  std::vector<std::int16_t> PlayThroughDevice(const std::vector<ToneRequest>& tones) {
+    std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
+    auto* sdl = dynamic_cast<SdlTonePlayer*>(player.get());
+    if (sdl == nullptr) {
+      ADD_FAILURE() << "no SDL player";
+      return {};
+    }
+    if (!sdl->WaitUntilOpen()) {
+      ADD_FAILURE() << "the disk audio device did not open";
+      return {};
+    }
+    for (const auto& tone : tones) EXPECT_TRUE(player->Play(tone.frequency, tone.duration));
+    EXPECT_TRUE(sdl->WaitUntilPlayed(std::chrono::seconds(10)));
+    player.reset();
+    return ReadSamples();
+  }
+
+  // Checks that the samples hold exactly the tones, in order and in one
+  // stretch of sound: each within 1% of its frequency, its length within one
+  // device buffer.
+  void ExpectTones(const std::vector<std::int16_t>& samples,
+                   const std::vector<ToneRequest>& tones) const {
+    constexpr int kRate = SdlTonePlayer::kSampleRate;
+    const auto stretches = sound_test::SoundStretches(samples);
+    ASSERT_EQ(stretches.size(), 1U) << "sound in " << stretches.size() << " pieces";
+    const auto found = sound_test::SplitTones(samples, stretches[0], kRate);
+    ASSERT_EQ(found.size(), tones.size());
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+      EXPECT_NEAR(found[i].frequency, tones[i].frequency, tones[i].frequency * 0.01)
+          << "tone " << i;
+      EXPECT_NEAR(found[i].Length(), static_cast<double>(DurationSamples(tones[i].duration, kRate)),
+                  SdlTonePlayer::kBufferSamples)
+          << "tone " << i;
+    }
+  }
+
+  std::string file_;
+};
+
+TEST_F(DiskAudioTest, ErrorBeep) {
+  const std::vector<ToneRequest> beep = {{5000, TicksToMicros(0.5)}};
+  ExpectTones(PlayThroughDevice(beep), beep);
+}
+
+TEST_F(DiskAudioTest, WinFanfareThreeTimes) {
+  std::vector<ToneRequest> fanfare;
+  for (int round = 0; round < 3; ++round) {
+    for (int frequency : {500, 1000, 1500, 2000, 2500}) {
+      fanfare.push_back({frequency, TicksToMicros(0.6)});
+    }
+  }
+  ExpectTones(PlayThroughDevice(fanfare), fanfare);
+}
+
+TEST_F(DiskAudioTest, ToneAskedForWhileOpeningPlaysWhatIsLeftOfIt) {
+  constexpr tk::Micros kLength = 300'000;
+  const auto asked = std::chrono::steady_clock::now();
+  std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->Play(1000, kLength));
+  auto& sdl = dynamic_cast<SdlTonePlayer&>(*player);
+  ASSERT_TRUE(sdl.WaitUntilOpen());
+  const auto opening = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - asked)
+                           .count();
+  ASSERT_LT(opening, kLength) << "the device took too long to open for this test";
+  ASSERT_TRUE(sdl.WaitUntilPlayed(std::chrono::seconds(10)));
+  player.reset();
+  // What sounded is the part of the tone after the device opened, which was
+  // at most `opening` after the tone was asked for.
+  const auto samples = ReadSamples();
+  const auto stretches = sound_test::SoundStretches(samples);
+  ASSERT_EQ(stretches.size(), 1U);
+  const auto found = sound_test::SplitTones(samples, stretches[0], SdlTonePlayer::kSampleRate);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_NEAR(found[0].frequency, 1000.0, 10.0);
+  const auto length = static_cast<std::int64_t>(stretches[0].end - stretches[0].begin);
+  EXPECT_LE(length, DurationSamples(kLength, SdlTonePlayer::kSampleRate));
+  EXPECT_GE(length, DurationSamples(kLength - opening, SdlTonePlayer::kSampleRate) - 1);
+}
+
+TEST_F(DiskAudioTest, NoDeviceMeansPlayFails) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
+  ASSERT_NE(player, nullptr);
+  auto& sdl = dynamic_cast<SdlTonePlayer&>(*player);
+  EXPECT_FALSE(sdl.WaitUntilOpen());
+  EXPECT_FALSE(player->Play(5000, TicksToMicros(0.5)));
+  EXPECT_FALSE(player->Play(0, 1000));
+}
+
+#else
+
+TEST(DiskAudioTest, NeedsSdl) {
+  GTEST_SKIP() << "built without SDL sound";
+}
+
+#endif
+
+TEST(MuteTest, MutedPlayerIsNull) {
+  struct Case {
+    bool mute;
+    const char* variable;  // TEXTMODE_MUTE; null: unset
+    bool player;           // in a build with sound
+  };
+  const Case cases[] = {
+      {true, nullptr, false}, {false, "1", false},    {true, "1", false},
+      {false, "0", false},    {false, nullptr, true}, {false, "", true},
+  };
+#ifdef GAMES_SOUND_SDL
+  constexpr bool kWithSound = true;
+#else
+  constexpr bool kWithSound = false;
+#endif
+  // A player that is made opens the disk device; nothing is played on it.
+  const std::string file = ::testing::TempDir() + "tone_mute_" + std::to_string(getpid()) + ".raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  for (const auto& c : cases) {
+    if (c.variable == nullptr) {
+      unsetenv("TEXTMODE_MUTE");
+    } else {
+      setenv("TEXTMODE_MUTE", c.variable, 1);
+    }
+    const auto player = MakeTonePlayer(c.mute);
+    EXPECT_EQ(player != nullptr, c.player && kWithSound)
+        << "mute " << c.mute << ", TEXTMODE_MUTE " << (c.variable ? c.variable : "unset");
+  }
+  std::remove(file.c_str());
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  setenv("TEXTMODE_MUTE", "1", 1);
+}
+
+}  // namespace
+}  // namespace sound
