@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "frontends/sound/tone_player.h"
 
@@ -12,7 +13,8 @@ namespace sound {
 class SdlTonePlayer final : public TonePlayer {
  public:
   // 16-bit mono at 48000 samples a second, handed to the device 256 samples
-  // (5.3 ms) at a time, so a tone starts within about 25 ms of Play.
+  // (5.3 ms) at a time, so once the device is open a tone starts within about
+  // 25 ms of Play.
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferSamples = 256;
   // Silence before a tone that starts while nothing sounds (10.7 ms): longer
@@ -20,16 +22,30 @@ class SdlTonePlayer final : public TonePlayer {
   static constexpr int kLeadSamples = 512;
   // About a fifth of full scale: a modest volume.
   static constexpr int kAmplitude = 6000;
+  // The shared library SDL2 is loaded from.
+  static constexpr const char* kLibrary = "libSDL2-2.0.so.0";
 
-  // Starts opening the device on a thread of its own and returns at once.
-  SdlTonePlayer();
+  enum class State {
+    kIdle,     // nothing loaded yet: no tone has been asked for
+    kOpening,  // loading SDL and opening the device on a thread of its own
+    kOpen,     // the device plays
+    kFailed,   // no library, no symbol or no device: Play returns false
+  };
+
+  // Returns at once and loads nothing: the first Play starts loading
+  // `library` and opening the device on a thread of its own.
+  explicit SdlTonePlayer(std::string library = kLibrary);
   ~SdlTonePlayer() override;
   SdlTonePlayer(const SdlTonePlayer&) = delete;
   SdlTonePlayer& operator=(const SdlTonePlayer&) = delete;
 
+  // While the device opens, tones are queued and later played in full, in
+  // order; Play never waits for the opening.
   bool Play(int frequency, tk::Micros duration) override;
 
-  // Block until the device is open (true) or could not be opened (false).
+  State GetState() const;
+  // Start the opening if no tone has yet, and block until the device is open
+  // (true) or could not be opened (false).
   bool WaitUntilOpen();
   // Block until every tone queued so far has been handed to the device and a
   // few silent buffers have followed it (true), or the time is up or there is

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace sound {
 
@@ -105,30 +104,6 @@ void ToneGenerator::Generate(std::span<std::int16_t> out) {
       --count_;
     }
   }
-}
-
-void PendingTones::Add(int frequency, tk::Micros duration, tk::Micros now) {
-  if (duration <= 0) return;
-  const tk::Micros start = entries_.empty() ? now : std::max(now, entries_.back().end);
-  const tk::Micros end = duration > std::numeric_limits<tk::Micros>::max() - start
-                             ? std::numeric_limits<tk::Micros>::max()
-                             : start + duration;
-  entries_.push_back({frequency, start, end});
-}
-
-std::vector<ToneRequest> PendingTones::TakeDue(tk::Micros now) {
-  std::vector<ToneRequest> due;
-  for (const Entry& entry : entries_) {
-    if (entry.end <= now) continue;
-    const tk::Micros from = std::max(entry.start, now);
-    due.push_back({entry.frequency, entry.end - from});
-  }
-  entries_.clear();
-  return due;
-}
-
-void PendingTones::Clear() {
-  entries_.clear();
 }
 
 }  // namespace sound

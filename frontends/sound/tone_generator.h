@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "toolkit/host.h"
 
@@ -88,26 +87,6 @@ class ToneGenerator {
   // is a whole number and the wave never drifts.
   std::int64_t phase_ = 0;
   std::int64_t lastPeriod_ = 0;  // period of the last sample written; 0 = silent
-};
-
-// Tones asked for before the audio device is open. Each is placed where it
-// would have sounded: at the time it was asked for, or when the one before it
-// ends. When the device opens, what is over is dropped and the tone sounding
-// at that moment plays only what is left of it.
-class PendingTones {
- public:
-  void Add(int frequency, tk::Micros duration, tk::Micros now);
-  // The tones still due at `now`, in order; the list is emptied.
-  std::vector<ToneRequest> TakeDue(tk::Micros now);
-  void Clear();
-
- private:
-  struct Entry {
-    int frequency;
-    tk::Micros start;
-    tk::Micros end;
-  };
-  std::vector<Entry> entries_;
 };
 
 }  // namespace sound

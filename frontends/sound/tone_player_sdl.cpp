@@ -1,6 +1,10 @@
 // The build with sound: the speaker's tones synthesised by ToneGenerator and
 // played through SDL2's audio subsystem (no video, no SDL signal handlers).
+// SDL is not linked in: its shared library is loaded when the first tone is
+// asked for, so a program that never sounds pays neither the memory nor the
+// start-up time of SDL and the sound-server libraries it depends on.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -12,7 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "frontends/sound/sdl_tone_player.h"
 #include "frontends/sound/tone_generator.h"
@@ -20,11 +27,6 @@
 namespace sound {
 
 namespace {
-
-tk::Micros NowMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // SDL and the sound libraries below it write notices to stderr while a device
 // is looked for (ALSA lists every card it cannot find). On the terminal that
@@ -59,6 +61,58 @@ class QuietStderr {
 void SDLCALL DropLogMessage(void* /*userdata*/, int /*category*/, SDL_LogPriority /*priority*/,
                             const char* /*message*/) {}
 
+// The SDL entry points the player calls, looked up in the shared library.
+// The types come from SDL's own declarations, so a signature cannot drift.
+struct SdlApi {
+  decltype(&SDL_SetHint) setHint = nullptr;
+  decltype(&SDL_LogSetOutputFunction) logSetOutputFunction = nullptr;
+  decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&SDL_WasInit) wasInit = nullptr;
+  decltype(&SDL_Quit) quit = nullptr;
+  decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+  decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+  decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+  decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;
+
+  // Loads `library` and looks up every entry point. On failure nothing is
+  // kept and every pointer stays null. The library is never unloaded: some of
+  // the sound-server libraries beneath it cannot be, and a second player
+  // finds it already there.
+  bool Load(const std::string& library) {
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    SdlApi api;
+    const bool found = Find(handle, "SDL_SetHint", api.setHint) &&
+                       Find(handle, "SDL_LogSetOutputFunction", api.logSetOutputFunction) &&
+                       Find(handle, "SDL_InitSubSystem", api.initSubSystem) &&
+                       Find(handle, "SDL_QuitSubSystem", api.quitSubSystem) &&
+                       Find(handle, "SDL_WasInit", api.wasInit) &&
+                       Find(handle, "SDL_Quit", api.quit) &&
+                       Find(handle, "SDL_OpenAudioDevice", api.openAudioDevice) &&
+                       Find(handle, "SDL_PauseAudioDevice", api.pauseAudioDevice) &&
+                       Find(handle, "SDL_CloseAudioDevice", api.closeAudioDevice) &&
+                       Find(handle, "SDL_TLSCleanup", api.tlsCleanup);
+    if (!found) {
+      dlclose(handle);
+      return false;
+    }
+    *this = api;
+    return true;
+  }
+
+ private:
+  template <typename Function>
+  static bool Find(void* handle, const char* name, Function& out) {
+    void* symbol = dlsym(handle, name);
+    if (symbol == nullptr) return false;
+    // POSIX guarantees that a function's address survives the trip through
+    // void*.
+    out = reinterpret_cast<Function>(symbol);
+    return true;
+  }
+};
+
 // Buffers in a row with nothing to play before WaitUntilPlayed is satisfied:
 // the one that finished the last tone has then been written out.
 constexpr int kSilentBuffersAfterLast = 3;
@@ -66,20 +120,29 @@ constexpr int kSilentBuffersAfterLast = 3;
 }  // namespace
 
 struct SdlTonePlayer::Impl {
-  enum class State { kOpening, kOpen, kFailed };
+  explicit Impl(std::string libraryFile) : library(std::move(libraryFile)) {
+    pending.reserve(ToneGenerator::kCapacity);
+  }
 
+  const std::string library;
   std::mutex mutex;
   std::condition_variable changed;
-  State state = State::kOpening;
+  State state = State::kIdle;
   ToneGenerator generator{kSampleRate, static_cast<std::int16_t>(kAmplitude), kLeadSamples};
-  PendingTones pending;
+  // Tones asked for while the device opens, played in full when it is open:
+  // a short beep heard a little late tells more than one cut away. As many as
+  // the generator holds; more are dropped, as the generator would.
+  std::vector<ToneRequest> pending;
   int silentBuffers = 0;
 
   // Set by the opening thread, read by the destructor after it has joined.
+  SdlApi sdl;
   bool subsystemUp = false;
   SDL_AudioDeviceID device = 0;
   std::thread opener;
 
+  // Called with `mutex` held while the state is kIdle.
+  void StartOpening();
   void Open();
   void Fail();
   static void SDLCALL Fill(void* self, Uint8* stream, int length);
@@ -89,17 +152,46 @@ void SdlTonePlayer::Impl::Fail() {
   {
     std::lock_guard lock(mutex);
     state = State::kFailed;
-    pending.Clear();
+    pending.clear();
   }
   changed.notify_all();
 }
 
+void SdlTonePlayer::Impl::StartOpening() {
+  state = State::kOpening;
+  // The opening thread, and SDL's audio thread started from it, take no
+  // asynchronous signals: those belong to the main thread, whose host waits
+  // for them. Signals raised by a fault stay deliverable.
+  sigset_t all{};
+  sigfillset(&all);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigdelset(&all, fault);
+  sigset_t old{};
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  try {
+    opener = std::thread([this] {
+      Open();
+      // SDL frees what it keeps per thread (its error text) only for threads
+      // it started itself.
+      if (sdl.tlsCleanup != nullptr) sdl.tlsCleanup();
+    });
+  } catch (...) {
+    state = State::kFailed;
+    pending.clear();
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
 void SdlTonePlayer::Impl::Open() {
-  // The terminal host handles SIGINT, SIGTERM and the rest itself.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_LogSetOutputFunction(&DropLogMessage, nullptr);
+  // Libraries loaded with SDL may talk on stderr from their constructors on.
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!sdl.Load(library)) {
+    Fail();
+    return;
+  }
+  // The terminal host handles SIGINT, SIGTERM and the rest itself.
+  sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.logSetOutputFunction(&DropLogMessage, nullptr);
+  if (sdl.initSubSystem(SDL_INIT_AUDIO) != 0) {
     Fail();
     return;
   }
@@ -114,18 +206,19 @@ void SdlTonePlayer::Impl::Open() {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device wants, and the
   // callback always gets the format asked for.
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device = sdl.openAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
     Fail();
     return;
   }
   {
     std::lock_guard lock(mutex);
-    for (const ToneRequest& tone : pending.TakeDue(NowMicros())) generator.Add(tone);
+    for (const ToneRequest& tone : pending) generator.Add(tone);
+    pending.clear();
     state = State::kOpen;
   }
   changed.notify_all();
-  SDL_PauseAudioDevice(device, 0);
+  sdl.pauseAudioDevice(device, 0);
 }
 
 void SDLCALL SdlTonePlayer::Impl::Fill(void* self, Uint8* stream, int length) {
@@ -151,36 +244,16 @@ void SDLCALL SdlTonePlayer::Impl::Fill(void* self, Uint8* stream, int length) {
   im.changed.notify_all();
 }
 
-SdlTonePlayer::SdlTonePlayer() : impl_(std::make_unique<Impl>()) {
-  // The opening thread, and SDL's audio thread started from it, take no
-  // asynchronous signals: those belong to the main thread, whose host waits
-  // for them. Signals raised by a fault stay deliverable.
-  sigset_t all{};
-  sigfillset(&all);
-  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigdelset(&all, fault);
-  sigset_t old{};
-  pthread_sigmask(SIG_BLOCK, &all, &old);
-  try {
-    impl_->opener = std::thread([im = impl_.get()] {
-      im->Open();
-      // SDL frees what it keeps per thread (its error text) only for threads
-      // it started itself.
-      SDL_TLSCleanup();
-    });
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    impl_->state = Impl::State::kFailed;
-    return;
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-}
+SdlTonePlayer::SdlTonePlayer(std::string library)
+    : impl_(std::make_unique<Impl>(std::move(library))) {}
 
 SdlTonePlayer::~SdlTonePlayer() {
-  if (impl_->opener.joinable()) impl_->opener.join();
-  if (impl_->device != 0) SDL_CloseAudioDevice(impl_->device);
-  if (impl_->subsystemUp) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+  Impl& im = *impl_;
+  if (im.opener.joinable()) im.opener.join();
+  if (im.device != 0) im.sdl.closeAudioDevice(im.device);
+  if (im.subsystemUp) {
+    im.sdl.quitSubSystem(SDL_INIT_AUDIO);
+    if (im.sdl.wasInit(0) == 0) im.sdl.quit();
   }
 }
 
@@ -188,34 +261,43 @@ bool SdlTonePlayer::Play(int frequency, tk::Micros duration) {
   Impl& im = *impl_;
   std::lock_guard lock(im.mutex);
   switch (im.state) {
-    case Impl::State::kFailed:
-      return false;
-    case Impl::State::kOpening:
-      im.pending.Add(frequency, duration, NowMicros());
+    case State::kIdle:
+      im.StartOpening();
+      if (im.state == State::kFailed) return false;
+      [[fallthrough]];
+    case State::kOpening:
+      if (im.pending.size() < ToneGenerator::kCapacity) im.pending.push_back({frequency, duration});
       return true;
-    case Impl::State::kOpen:
+    case State::kOpen:
       im.silentBuffers = 0;
       im.generator.Add(frequency, duration);
       return true;
+    case State::kFailed:
+      return false;
   }
   return false;
+}
+
+SdlTonePlayer::State SdlTonePlayer::GetState() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->state;
 }
 
 bool SdlTonePlayer::WaitUntilOpen() {
   Impl& im = *impl_;
   std::unique_lock lock(im.mutex);
-  im.changed.wait(lock, [&] { return im.state != Impl::State::kOpening; });
-  return im.state == Impl::State::kOpen;
+  if (im.state == State::kIdle) im.StartOpening();
+  im.changed.wait(lock, [&] { return im.state != State::kOpening; });
+  return im.state == State::kOpen;
 }
 
 bool SdlTonePlayer::WaitUntilPlayed(std::chrono::milliseconds timeout) {
   Impl& im = *impl_;
   std::unique_lock lock(im.mutex);
   return im.changed.wait_for(lock, timeout, [&] {
-    return im.state == Impl::State::kFailed ||
-           (im.state == Impl::State::kOpen && im.generator.Idle() &&
-            im.silentBuffers >= kSilentBuffersAfterLast);
-  }) && im.state == Impl::State::kOpen;
+    return im.state == State::kFailed || (im.state == State::kOpen && im.generator.Idle() &&
+                                          im.silentBuffers >= kSilentBuffersAfterLast);
+  }) && im.state == State::kOpen;
 }
 
 std::unique_ptr<TonePlayer> MakeTonePlayer(bool mute) {

@@ -1,5 +1,6 @@
 // The player on a real SDL audio device: SDL's file-writing driver stands in
 // for a sound card, and the samples it wrote are read back and measured.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -59,7 +60,8 @@ class DiskAudioTest : public ::testing::Test {
   }
 
   // Plays the tones through a player from MakeTonePlayer once its device is
-  // open, and returns what the device wrote.
+  // open (so none is queued while it opens), and returns what the device
+  // wrote.
   std::vector<std::int16_t> PlayThroughDevice(const std::vector<ToneRequest>& tones) {
     std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
     auto* sdl = dynamic_cast<SdlTonePlayer*>(player.get());
@@ -114,41 +116,89 @@ TEST_F(DiskAudioTest, WinFanfareThreeTimes) {
   ExpectTones(PlayThroughDevice(fanfare), fanfare);
 }
 
-TEST_F(DiskAudioTest, ToneAskedForWhileOpeningPlaysWhatIsLeftOfIt) {
-  constexpr tk::Micros kLength = 300'000;
-  const auto asked = std::chrono::steady_clock::now();
-  std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
-  ASSERT_NE(player, nullptr);
-  EXPECT_TRUE(player->Play(1000, kLength));
-  auto& sdl = dynamic_cast<SdlTonePlayer&>(*player);
-  ASSERT_TRUE(sdl.WaitUntilOpen());
-  const auto opening = std::chrono::duration_cast<std::chrono::microseconds>(
-                           std::chrono::steady_clock::now() - asked)
-                           .count();
-  ASSERT_LT(opening, kLength) << "the device took too long to open for this test";
-  ASSERT_TRUE(sdl.WaitUntilPlayed(std::chrono::seconds(10)));
-  player.reset();
-  // What sounded is the part of the tone after the device opened, which was
-  // at most `opening` after the tone was asked for.
-  const auto samples = ReadSamples();
-  const auto stretches = sound_test::SoundStretches(samples);
-  ASSERT_EQ(stretches.size(), 1U);
-  const auto found = sound_test::SplitTones(samples, stretches[0], SdlTonePlayer::kSampleRate);
-  ASSERT_EQ(found.size(), 1U);
-  EXPECT_NEAR(found[0].frequency, 1000.0, 10.0);
-  const auto length = static_cast<std::int64_t>(stretches[0].end - stretches[0].begin);
-  EXPECT_LE(length, DurationSamples(kLength, SdlTonePlayer::kSampleRate));
-  EXPECT_GE(length, DurationSamples(kLength - opening, SdlTonePlayer::kSampleRate) - 1);
+TEST_F(DiskAudioTest, FirstBurstAskedForWhileOpeningPlaysInFullAndInOrder) {
+  const std::vector<std::vector<ToneRequest>> bursts = {
+      {{5000, TicksToMicros(0.5)}},
+      {{500, TicksToMicros(0.6)},
+       {1000, TicksToMicros(0.6)},
+       {1500, TicksToMicros(0.6)},
+       {2000, TicksToMicros(0.6)},
+       {2500, TicksToMicros(0.6)}},
+  };
+  for (const auto& burst : bursts) {
+    SCOPED_TRACE(burst.size());
+    SdlTonePlayer player;
+    EXPECT_EQ(player.GetState(), SdlTonePlayer::State::kIdle);
+    for (const auto& tone : burst) EXPECT_TRUE(player.Play(tone.frequency, tone.duration));
+    // Loading SDL takes milliseconds, the calls above microseconds: every
+    // tone was queued before the device was there.
+    ASSERT_EQ(player.GetState(), SdlTonePlayer::State::kOpening);
+    ASSERT_TRUE(player.WaitUntilPlayed(std::chrono::seconds(10)));
+    ExpectTones(ReadSamples(), burst);
+  }
 }
 
-TEST_F(DiskAudioTest, NoDeviceMeansPlayFails) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  std::unique_ptr<TonePlayer> player = MakeTonePlayer(false);
-  ASSERT_NE(player, nullptr);
-  auto& sdl = dynamic_cast<SdlTonePlayer&>(*player);
-  EXPECT_FALSE(sdl.WaitUntilOpen());
-  EXPECT_FALSE(player->Play(5000, TicksToMicros(0.5)));
-  EXPECT_FALSE(player->Play(0, 1000));
+// Run in a process of its own, where nothing has loaded SDL before.
+TEST_F(DiskAudioTest, NothingIsLoadedBeforeTheFirstTone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto mapped = [] {
+    void* handle = dlopen(SdlTonePlayer::kLibrary, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr) dlclose(handle);
+    return handle != nullptr;
+  };
+  const auto check = [](bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "%s\n", what);
+    std::_Exit(1);
+  };
+  EXPECT_EXIT(
+      {
+        check(!mapped(), "SDL mapped before any player");
+        auto player = MakeTonePlayer(false);
+        check(player != nullptr, "no player");
+        auto& sdl = dynamic_cast<SdlTonePlayer&>(*player);
+        check(sdl.GetState() == SdlTonePlayer::State::kIdle, "not idle after construction");
+        check(!mapped(), "SDL mapped by making the player");
+        check(player->Play(5000, TicksToMicros(0.5)), "first Play failed");
+        check(sdl.WaitUntilOpen(), "the disk audio device did not open");
+        check(mapped(), "SDL not mapped once the device is open");
+        check(sdl.WaitUntilPlayed(std::chrono::seconds(10)), "the tone was not played");
+        player.reset();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DiskAudioTest, NoLibraryOrNoDeviceMeansPlayFails) {
+  struct Case {
+    const char* name;
+    const char* library;
+    const char* driver;  // SDL_AUDIODRIVER
+  };
+  const Case cases[] = {
+      {"no such library file", "/nonexistent/libSDL2-2.0.so.0", "disk"},
+      {"a library without SDL in it", "libm.so.6", "disk"},
+      {"no such audio driver", SdlTonePlayer::kLibrary, "no-such-driver"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    {
+      SdlTonePlayer player(c.library);
+      // Queued while the opening runs; nothing is taken once it has failed.
+      EXPECT_TRUE(player.Play(5000, TicksToMicros(0.5)));
+      EXPECT_FALSE(player.WaitUntilOpen());
+      EXPECT_EQ(player.GetState(), SdlTonePlayer::State::kFailed);
+      EXPECT_FALSE(player.Play(5000, TicksToMicros(0.5)));
+      EXPECT_FALSE(player.Play(0, 1000));
+      EXPECT_FALSE(player.WaitUntilPlayed(std::chrono::milliseconds(100)));
+    }
+    {
+      // Destroyed while its opening thread may still run: it is joined.
+      SdlTonePlayer player(c.library);
+      EXPECT_TRUE(player.Play(5000, TicksToMicros(0.5)));
+    }
+  }
 }
 
 #else
@@ -174,7 +224,8 @@ TEST(MuteTest, MutedPlayerIsNull) {
 #else
   constexpr bool kWithSound = false;
 #endif
-  // A player that is made opens the disk device; nothing is played on it.
+  // A player that is made loads nothing until a tone is asked for; should it
+  // open a device, it finds the disk driver.
   const std::string file = ::testing::TempDir() + "tone_mute_" + std::to_string(getpid()) + ".raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);

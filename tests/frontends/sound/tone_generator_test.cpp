@@ -1,6 +1,5 @@
 // The square-wave synthesis without an audio device: divisors, lengths in
-// samples, tones in a row and the queue of tones asked for before the device
-// is open.
+// samples and tones in a row.
 #include "frontends/sound/tone_generator.h"
 
 #include <gtest/gtest.h>
@@ -258,41 +257,6 @@ TEST(ToneGeneratorTest, FullQueueDropsTheTone) {
   // Room again once a tone has played.
   Render(generator, 48);
   EXPECT_TRUE(generator.Add(1000, 1000));
-}
-
-TEST(PendingTonesTest, KeepsWhatIsStillDueWhenTheDeviceOpens) {
-  struct Asked {
-    int frequency;
-    tk::Micros duration;
-    tk::Micros at;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Asked> asked;
-    tk::Micros openAt;
-    std::vector<ToneRequest> due;
-  };
-  const Case cases[] = {
-      {"open before the first ends",
-       {{500, 100, 0}, {1000, 100, 10}},
-       50,
-       {{500, 50}, {1000, 100}}},
-      {"first over, second cut", {{500, 100, 0}, {1000, 100, 10}}, 150, {{1000, 50}}},
-      {"all over", {{500, 100, 0}, {1000, 100, 10}}, 200, {}},
-      {"ends exactly at opening", {{500, 100, 0}}, 100, {}},
-      {"asked for after a pause", {{500, 100, 0}, {1000, 100, 300}}, 350, {{1000, 50}}},
-      {"silence is kept in line",
-       {{500, 100, 0}, {0, 100, 0}, {800, 100, 0}},
-       150,
-       {{0, 50}, {800, 100}}},
-      {"no time is no tone", {{500, 0, 0}, {800, -5, 0}}, 0, {}},
-  };
-  for (const auto& c : cases) {
-    PendingTones pending;
-    for (const auto& a : c.asked) pending.Add(a.frequency, a.duration, a.at);
-    EXPECT_EQ(pending.TakeDue(c.openAt), c.due) << c.name;
-    EXPECT_TRUE(pending.TakeDue(c.openAt).empty()) << c.name;
-  }
 }
 
 }  // namespace
