@@ -42,6 +42,8 @@ class SdlTonePlayer final : public TonePlayer {
   // While the device opens, tones are queued and later played in full, in
   // order; Play never waits for the opening.
   bool Play(int frequency, tk::Micros duration) override;
+  void SetLostHandler(std::function<void()> handler) override;
+  bool TakeLost() override;
 
   State GetState() const;
   // Start the opening if no tone has yet, and block until the device is open

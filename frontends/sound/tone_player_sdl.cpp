@@ -134,6 +134,9 @@ struct SdlTonePlayer::Impl {
   // the generator holds; more are dropped, as the generator would.
   std::vector<ToneRequest> pending;
   int silentBuffers = 0;
+  // Tones were queued and the device then failed to open.
+  bool lost = false;
+  std::function<void()> lostHandler;
 
   // Set by the opening thread, read by the destructor after it has joined.
   SdlApi sdl;
@@ -152,6 +155,11 @@ void SdlTonePlayer::Impl::Fail() {
   {
     std::lock_guard lock(mutex);
     state = State::kFailed;
+    if (!pending.empty()) {
+      lost = true;
+      // Under the lock, so that a handler being replaced is never running.
+      if (lostHandler) lostHandler();
+    }
     pending.clear();
   }
   changed.notify_all();
@@ -276,6 +284,16 @@ bool SdlTonePlayer::Play(int frequency, tk::Micros duration) {
       return false;
   }
   return false;
+}
+
+void SdlTonePlayer::SetLostHandler(std::function<void()> handler) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->lostHandler = std::move(handler);
+}
+
+bool SdlTonePlayer::TakeLost() {
+  std::lock_guard lock(impl_->mutex);
+  return std::exchange(impl_->lost, false);
 }
 
 SdlTonePlayer::State SdlTonePlayer::GetState() const {

@@ -257,6 +257,15 @@ void TerminalHost::Impl::Start() {
   if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = 1;
 
   InstallSignals();
+  // Tones the player accepted and then lost, its device failing to open, ring
+  // the bell after all: the player wakes the wait, and the wait rings it.
+  if (player) {
+    const int wake = wakePipe[1];
+    player->SetLostHandler([wake] {
+      const char byte = 0;
+      [[maybe_unused]] const ssize_t written = write(wake, &byte, 1);
+    });
+  }
 
   // A lone Escape is told from the start of a key sequence after 25 ms, not
   // the default second. An ESCDELAY in the environment still wins.
@@ -384,6 +393,7 @@ void TerminalHost::Impl::UninstallSignals() {
     altStackInstalled = false;
   }
   gWakeFd = -1;
+  if (player) player->SetLostHandler(nullptr);
   for (int& fd : wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -556,6 +566,7 @@ void TerminalHost::Impl::Block(std::optional<tk::Micros> until) {
     char buffer[64];
     while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
     }
+    if (player && player->TakeLost() && !options.noBell && !restored) beep();
   }
   if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw QuitSignal(SIGHUP);
   if ((fds[0].revents & POLLIN) != 0) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -134,6 +135,7 @@ TEST_F(DiskAudioTest, FirstBurstAskedForWhileOpeningPlaysInFullAndInOrder) {
     // tone was queued before the device was there.
     ASSERT_EQ(player.GetState(), SdlTonePlayer::State::kOpening);
     ASSERT_TRUE(player.WaitUntilPlayed(std::chrono::seconds(10)));
+    EXPECT_FALSE(player.TakeLost());
     ExpectTones(ReadSamples(), burst);
   }
 }
@@ -185,10 +187,16 @@ TEST_F(DiskAudioTest, NoLibraryOrNoDeviceMeansPlayFails) {
     setenv("SDL_AUDIODRIVER", c.driver, 1);
     {
       SdlTonePlayer player(c.library);
-      // Queued while the opening runs; nothing is taken once it has failed.
+      std::atomic<int> wakes = 0;
+      player.SetLostHandler([&wakes] { ++wakes; });
+      // Queued while the opening runs, then lost, and the caller told so;
+      // nothing is taken once it has failed.
       EXPECT_TRUE(player.Play(5000, TicksToMicros(0.5)));
       EXPECT_FALSE(player.WaitUntilOpen());
       EXPECT_EQ(player.GetState(), SdlTonePlayer::State::kFailed);
+      EXPECT_EQ(wakes, 1);
+      EXPECT_TRUE(player.TakeLost());
+      EXPECT_FALSE(player.TakeLost());
       EXPECT_FALSE(player.Play(5000, TicksToMicros(0.5)));
       EXPECT_FALSE(player.Play(0, 1000));
       EXPECT_FALSE(player.WaitUntilPlayed(std::chrono::milliseconds(100)));
