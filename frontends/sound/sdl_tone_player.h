@@ -3,12 +3,23 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "frontends/sound/tone_player.h"
 
 namespace sound {
+
+// Whether this machine may have a sound output at all: a sound card
+// (/dev/snd), a sound server's socket in the user's runtime folder
+// (PulseAudio, PipeWire), a sound server named in PULSE_SERVER, or an audio
+// driver asked for in SDL_AUDIODRIVER. Without any of them (a server, a
+// container, a remote shell) loading SDL and the libraries it pulls in would
+// only cost time and memory before failing, so the player fails at once.
+// `env` reads a variable (null when unset), `exists` tests a path.
+bool AudioMayExist(const std::function<const char*(const char*)>& env,
+                   const std::function<bool(const std::string&)>& exists);
 
 class SdlTonePlayer final : public TonePlayer {
  public:

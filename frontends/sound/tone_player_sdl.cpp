@@ -190,6 +190,12 @@ void SdlTonePlayer::Impl::StartOpening() {
 }
 
 void SdlTonePlayer::Impl::Open() {
+  const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+  const auto exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
+  if (!AudioMayExist(env, exists)) {
+    Fail();
+    return;
+  }
   // Libraries loaded with SDL may talk on stderr from their constructors on.
   QuietStderr quiet;
   if (!sdl.Load(library)) {
@@ -250,6 +256,18 @@ void SDLCALL SdlTonePlayer::Impl::Fill(void* self, Uint8* stream, int length) {
   }
   if (bytesLeft > 0) std::memset(stream, 0, bytesLeft);
   im.changed.notify_all();
+}
+
+bool AudioMayExist(const std::function<const char*(const char*)>& env,
+                   const std::function<bool(const std::string&)>& exists) {
+  const auto set = [&](const char* name) {
+    const char* value = env(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER") || exists("/dev/snd")) return true;
+  if (!set("XDG_RUNTIME_DIR")) return false;
+  const std::string runtime = env("XDG_RUNTIME_DIR");
+  return exists(runtime + "/pulse/native") || exists(runtime + "/pipewire-0");
 }
 
 SdlTonePlayer::SdlTonePlayer(std::string library)

@@ -32,7 +32,8 @@ class ConsoleTest : public ::testing::Test {
   void MarkRows() {
     auto page = machine.Page(0);
     for (int row = 0; row < tk::kRows; ++row) {
-      const std::string mark = "R" + std::to_string(row + 1);
+      std::string mark = std::to_string(row + 1);
+      mark.insert(0, 1, 'R');
       for (std::size_t i = 0; i < mark.size(); ++i) {
         page[static_cast<std::size_t>(row * tk::kCols) * 2 + i * 2] =
             static_cast<std::uint8_t>(mark[i]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/sound/tone_generator.h"
@@ -206,6 +208,48 @@ TEST_F(DiskAudioTest, NoLibraryOrNoDeviceMeansPlayFails) {
       SdlTonePlayer player(c.library);
       EXPECT_TRUE(player.Play(5000, TicksToMicros(0.5)));
     }
+  }
+}
+
+TEST(AudioMayExistTest, LooksForACardASoundServerOrAnAskedForDriver) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> paths;  // the paths that exist
+    bool expected;
+  };
+  const Case cases[] = {
+      {"nothing: a server or a container", {}, {}, false},
+      {"a sound card", {}, {"/dev/snd"}, true},
+      {"a PulseAudio socket",
+       {{"XDG_RUNTIME_DIR", "/run/user/7"}},
+       {"/run/user/7/pulse/native"},
+       true},
+      {"a PipeWire socket", {{"XDG_RUNTIME_DIR", "/run/user/7"}}, {"/run/user/7/pipewire-0"}, true},
+      {"a runtime folder without a sound server", {{"XDG_RUNTIME_DIR", "/run/user/7"}}, {}, false},
+      {"a socket in another user's folder",
+       {{"XDG_RUNTIME_DIR", "/run/user/7"}},
+       {"/run/user/8/pulse/native"},
+       false},
+      {"a remote sound server", {{"PULSE_SERVER", "tcp:host"}}, {}, true},
+      {"a driver asked for", {{"SDL_AUDIODRIVER", "disk"}}, {}, true},
+      {"empty variables count as unset",
+       {{"SDL_AUDIODRIVER", ""}, {"PULSE_SERVER", ""}, {"XDG_RUNTIME_DIR", ""}},
+       {"/pulse/native"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto env = [&c](const char* name) -> const char* {
+      for (const auto& [key, value] : c.env) {
+        if (key == name) return value.c_str();
+      }
+      return nullptr;
+    };
+    const auto exists = [&c](const std::string& path) {
+      return std::find(c.paths.begin(), c.paths.end(), path) != c.paths.end();
+    };
+    EXPECT_EQ(AudioMayExist(env, exists), c.expected);
   }
 }
 
