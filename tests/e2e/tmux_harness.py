@@ -183,6 +183,17 @@ class Pane:
             time.sleep(delay)
             delay = min(delay * 2, 0.1)
 
+    def wait_display(self, fmt, expected, timeout=5.0):
+        """Waits until tmux's `fmt` (e.g. "#{cursor_y},#{cursor_x}") reads
+        `expected`; returns it, or what it last read. A program may show
+        the text of a screen before its last frame has moved the cursor."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.display(fmt)
+            if value == expected or time.monotonic() >= deadline:
+                return value
+            time.sleep(0.02)
+
     def wait_exit(self, timeout=5.0):
         """Waits for the program to end; returns its exit status."""
         text = self.wait_for(lambda t: re.search(r"EXIT=\d+", t) is not None, timeout)

@@ -92,8 +92,8 @@ class Play(unittest.TestCase):
             self.wait_at(pane, 3, 4, "Guess  1")
             self.assertEqual(field(pane, 1, 1, 2), "┌─")
             self.assertEqual(field(pane, 23, 23, 34), "Hit F1 for Help.  Hit F10 to Stop.")
-            self.assertEqual(pane.display("#{cursor_y},#{cursor_x}"), "2,13")
-            self.assertEqual(pane.flags()["cursor_flag"], 1)
+            self.assertEqual(pane.wait_display("#{cursor_y},#{cursor_x}", "2,13"), "2,13")
+            self.assertEqual(pane.wait_display("#{cursor_flag}", "1"), "1")
             guesses = [
                 ("CREAMS", "Guess  1  CREAMS  0 " + MARK),  # all letters, none in place
                 ("QQQQQQ", "Guess  2  QQQQQQ  0  "),  # not a word: no mark
@@ -121,12 +121,12 @@ class Play(unittest.TestCase):
                     for heading, prompt in pages:
                         self.wait_at(pane, 1, 1, heading)
                         self.wait_at(pane, 23, 29, prompt)
-                        self.assertEqual(pane.flags()["cursor_flag"], 0)
+                        self.assertEqual(pane.wait_display("#{cursor_flag}", "0"), "0")
                         pane.send_keys("z")
                     self.wait_at(pane, 6, 4, "Guess  4  ABA")
                     self.assertEqual(field(pane, 3, 4, 21), guesses[0][1])
-                    self.assertEqual(pane.display("#{cursor_y},#{cursor_x}"), "5,16")
-                    self.assertEqual(pane.flags()["cursor_flag"], 1)
+                    self.assertEqual(pane.wait_display("#{cursor_y},#{cursor_x}", "5,16"), "5,16")
+                    self.assertEqual(pane.wait_display("#{cursor_flag}", "1"), "1")
 
             # F10 gives the word up; Y shows it.
             pane.send_keys("F10")
