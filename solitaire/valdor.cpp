@@ -270,18 +270,34 @@ void Valdor::DrawHeader() {
   console.PrintNumber(cardsLeft, true);
 }
 
-void Valdor::DrawTableau() {
-  ++tableauDraws;
-  for (int row = kFirstPileRow; row <= kLastTableauRow; ++row) {
-    console.Locate(row, 1);
-    tk::ClearToEnd(machine_);
-  }
+template <typename Visit>
+void Valdor::WalkLayout(Visit visit) const {
   int k = 1;
   int n = piles[1];
   int start = 1;
   int r = kFirstPileRow;
   int c = kFirstPileCol;
   while (n != 0) {
+    if (visit(start, n, r, c)) return;
+    c += n + 5;
+    start += n;
+    ++k;
+    n = k <= kMaxPiles + 1 ? piles[At(k)] : 0;
+    // A pile goes on the current line only if its last column is within it.
+    if (n + c + 4 > kLineLimit) {
+      c = kFirstPileCol;
+      r += 5;
+    }
+  }
+}
+
+void Valdor::DrawTableau() {
+  ++tableauDraws;
+  for (int row = kFirstPileRow; row <= kLastTableauRow; ++row) {
+    console.Locate(row, 1);
+    tk::ClearToEnd(machine_);
+  }
+  WalkLayout([this](int start, int n, int r, int c) {
     int top = 0;
     for (int j = 0; j < n; ++j) {
       top = deck[At(start + j)];
@@ -300,15 +316,8 @@ void Valdor::DrawTableau() {
     console.PrintText(tk::Spaces(n + 3) + SuitSymbol(top), true);
     console.Locate(r + 3, c);
     console.PrintText(tk::Spaces(n + 3) + RankLetter(top), true);
-    c += n + 5;
-    start += n;
-    ++k;
-    n = k <= kMaxPiles + 1 ? piles[At(k)] : 0;
-    if (n + c + 4 > kLineLimit) {
-      c = kFirstPileCol;
-      r += 5;
-    }
-  }
+    return false;
+  });
   console.SetColor(kWhite, tableBack);
 }
 
@@ -340,12 +349,7 @@ void Valdor::MarkCard(std::int16_t& row, std::int16_t& col, std::int16_t& shown)
   if (tk::Length(moveEntry) < 2) return;
   const std::string wantRank = tk::LeftOf(moveEntry, 1);
   const int wantSuit = tk::FindText(suitLetters, tk::MidOf(moveEntry, 2, 1)) - 1;
-  int k = 1;
-  int n = piles[1];
-  int start = 1;
-  int r = kFirstPileRow;
-  int c = kFirstPileCol;
-  while (n != 0) {
+  WalkLayout([&](int start, int n, int r, int c) {
     for (int j = 0; j < n; ++j) {
       const int x = deck[At(start + j)];
       if (RankLetter(x) == wantRank && SuitOf(x) == wantSuit) {
@@ -355,18 +359,11 @@ void Valdor::MarkCard(std::int16_t& row, std::int16_t& col, std::int16_t& shown)
         col = S16(c + j);
         console.Locate(row, col);
         console.PrintText(std::string(1, kDownArrow));
-        return;
+        return true;
       }
     }
-    c += n + 5;
-    start += n;
-    ++k;
-    n = k <= kMaxPiles + 1 ? piles[At(k)] : 0;
-    if (n + c + 4 > kLineLimit) {
-      c = kFirstPileCol;
-      r += 5;
-    }
-  }
+    return false;
+  });
 }
 
 // --- a game ---------------------------------------------------------------

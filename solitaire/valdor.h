@@ -131,6 +131,11 @@ class Valdor : public CardModel {
 
   // The colour of the completed-suit marks and the blinking win symbols.
   int MarkColour(int suit) const;
+  // Walks the piles in layout order as they are drawn: visit(start, n, r, c)
+  // for the pile of n cards from deck position start, drawn at row r,
+  // column c; a visit returning true ends the walk.
+  template <typename Visit>
+  void WalkLayout(Visit visit) const;
   void PrintCount(std::int64_t n);
   void PrintCardsLeft();
 };
