@@ -7,18 +7,6 @@
 
 namespace solitaire {
 
-namespace {
-
-std::size_t At(int index) {
-  return static_cast<std::size_t>(index);
-}
-
-std::int16_t S16(int value) {
-  return static_cast<std::int16_t>(value);
-}
-
-}  // namespace
-
 void CardModel::ResetForNewGame() {
   cardsLeft = kDeckSize;
   shufflesLeft = 2;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,15 @@ inline constexpr int kFoundationBase = 19;
 inline constexpr int kFoundations = 4;
 // What FindTopCard reports in its check when a tableau move may not go on.
 inline constexpr std::int16_t kCheckRefused = 2;
+
+// An array index from a 1-based game index, and a value stored in one of the
+// game's 16-bit variables (the callers keep both in range).
+constexpr std::size_t At(int index) {
+  return static_cast<std::size_t>(index);
+}
+constexpr std::int16_t S16(int value) {
+  return static_cast<std::int16_t>(value);
+}
 
 // Suit 0 to 3 of a card code 1 to 52.
 constexpr std::int16_t SuitOf(int card) {
