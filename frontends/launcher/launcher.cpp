@@ -1,6 +1,8 @@
 #include "frontends/launcher/launcher.h"
 
+#include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "frontends/headless/headless_host.h"
@@ -98,10 +101,14 @@ bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
     } else if (arg == "--seed") {
       std::string text;
       if (!value(text)) return false;
-      char* end = nullptr;
-      const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
-      if (text.empty() || *end != '\0' || text[0] == '-') {
-        error = "--seed needs a whole number, not '" + text + "'";
+      // Digits only: strtoull alone would take a blank or a sign first (and
+      // wrap " -1" to the largest value) and clamp a number past 64 bits.
+      std::uint64_t n = 0;
+      const char* first = text.data();
+      const char* last = first + text.size();
+      const auto [end, failure] = std::from_chars(first, last, n);
+      if (text.empty() || failure != std::errc() || end != last) {
+        error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'";
         return false;
       }
       p.run.seed = n;
