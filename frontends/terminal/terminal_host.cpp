@@ -540,6 +540,11 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
     repaint = true;
     stale = true;
   }
+  // While the terminal is too small the player cannot see the game, so keys
+  // typed at the notice are dropped rather than acted on unseen. A resize in
+  // this same batch is taken first, so keys typed after it count.
+  if (decoded.resized) UpdateLayout();
+  if (layout == Layout::kNotice) return false;
   for (const tk::KeyCode& key : decoded.keys) machine.PushKey(key);
   return !decoded.keys.empty();
 }

@@ -169,6 +169,10 @@ class Layout(unittest.TestCase):
             self.assertNotIn(TITLE, text)
             self.assertNotIn("Ç", text)
             self.assertEqual(pane.flags()["cursor_flag"], 0)
+            # Keys typed while the screen cannot be seen do not reach the
+            # program: the player could not see what they did.
+            pane.send_keys("x")
+            time.sleep(0.3)
 
             pane.resize(80, 25)
             text = pane.wait_for(lambda t: t.startswith(TITLE))
@@ -176,7 +180,8 @@ class Layout(unittest.TestCase):
             self.assertEqual(text.split("\n")[CODES_ROW + 4][4], "Ç")
             self.assertEqual(pane.flags()["cursor_flag"], 1)
             pane.send_keys("F1")
-            pane.wait_for("#1    (0,59)")
+            text = pane.wait_for("(0,59)")
+            self.assertIn("#1    (0,59)", text, "the key typed at the notice was not kept")
 
 
 KEYS = [
