@@ -48,6 +48,8 @@ ScriptItem Named(std::string_view name) {
       item.ticks = n;
       return item;
     }
+    throw std::invalid_argument("{wait N} needs N from 0 to 2147483647 clock ticks, not {" +
+                                std::string(name) + "}");
   }
   throw std::invalid_argument("unknown key in script: {" + std::string(name) + "}");
 }

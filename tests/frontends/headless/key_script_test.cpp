@@ -65,15 +65,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 {Key('7', 8), Key('S', 31), Ticks(3), Key(13, 28)}},
                       ParseCase{"", {}}));
 
-class BadKeyScriptTest : public ::testing::TestWithParam<std::string> {};
+struct BadCase {
+  const char* script;
+  const char* says;  // part of the message
+};
 
-TEST_P(BadKeyScriptTest, Throws) {
-  EXPECT_THROW(ParseKeyScript(GetParam()), std::invalid_argument) << GetParam();
+class BadKeyScriptTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadKeyScriptTest, ThrowsSayingWhy) {
+  const BadCase& c = GetParam();
+  try {
+    ParseKeyScript(c.script);
+    ADD_FAILURE() << "accepted: " << c.script;
+  } catch (const std::invalid_argument& error) {
+    EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+        << c.script << ": " << error.what();
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadKeyScriptTest,
-                         ::testing::Values("{F11}", "{F0}", "{F}", "{Foo}", "{}", "{Enter", "ab{",
-                                           "{wait}", "{wait -1}", "{wait 2x}", "{wait 99999999999}",
-                                           "\t", "\x80", "caf\xc3\xa9"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadKeyScriptTest,
+    ::testing::Values(BadCase{"{F11}", "unknown key"}, BadCase{"{F0}", "unknown key"},
+                      BadCase{"{F}", "unknown key"}, BadCase{"{Foo}", "unknown key"},
+                      BadCase{"{}", "unknown key"}, BadCase{"{Enter", "unclosed"},
+                      BadCase{"ab{", "unclosed"}, BadCase{"{wait}", "unknown key"},
+                      BadCase{"{wait -1}", "{wait N}"}, BadCase{"{wait 2x}", "{wait N}"},
+                      BadCase{"{wait 99999999999}", "{wait N}"}, BadCase{"\t", "no key types"},
+                      BadCase{"\x80", "no key types"}, BadCase{"caf\xc3\xa9", "no key types"}));
 
 }  // namespace
