@@ -199,30 +199,6 @@ void BigTextBuf(CellBuffer buf, std::string_view text, std::string_view fill, in
   });
 }
 
-void SaveScreen(Machine& machine, CellBuffer buf, int page, int noSync) {
-  const bool sync = Synced(machine, noSync);
-  const auto video = machine.Page(page);
-  for (std::int64_t c = 0; c < kImageCells; ++c) {
-    const std::int64_t at = c * 2;
-    if (!Inside(buf.size(), at)) break;
-    if (sync) machine.SyncCell();
-    buf[Index(at)] = video[Index(at)];
-    PutByte(buf, at + 1, video[Index(at + 1)]);
-  }
-}
-
-void RestoreScreen(Machine& machine, ConstCellBuffer buf, int page, int noSync) {
-  const bool sync = Synced(machine, noSync);
-  const auto video = machine.Page(page);
-  for (std::int64_t c = 0; c < kImageCells; ++c) {
-    const std::int64_t at = c * 2;
-    if (!Inside(buf.size(), at)) break;
-    if (sync) machine.SyncCell();
-    video[Index(at)] = buf[Index(at)];
-    if (Inside(buf.size(), at + 1)) video[Index(at + 1)] = buf[Index(at + 1)];
-  }
-}
-
 void SaveRect(Machine& machine, CellBuffer buf, int top, int left, int bottom, int right, int page,
               int noSync) {
   const bool sync = Synced(machine, noSync);
@@ -259,6 +235,16 @@ void RestoreRect(Machine& machine, ConstCellBuffer buf, int top, int left, int b
       if (Inside(buf.size(), in + 1)) video[Index(at + 1)] = buf[Index(in + 1)];
     }
   }
+}
+
+// A whole page is the rectangle of all 25 rows of 80 cells: the same cells,
+// in the same order, packed exactly as a screen image.
+void SaveScreen(Machine& machine, CellBuffer buf, int page, int noSync) {
+  SaveRect(machine, buf, 1, 1, tk::kRows, tk::kCols, page, noSync);
+}
+
+void RestoreScreen(Machine& machine, ConstCellBuffer buf, int page, int noSync) {
+  RestoreRect(machine, buf, 1, 1, tk::kRows, tk::kCols, page, noSync);
 }
 
 void PrintAt(Machine& machine, std::string_view text, int row, int col, int attr, int page,

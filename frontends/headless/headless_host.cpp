@@ -71,10 +71,9 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
       now_ = std::max(now_, nextKeyDue_);
       throw tk::ScriptEnded();
     }
-    if (!DeliverDue(machine, std::max(now_, nextKeyDue_))) {
-      // A key is still buffered: the program has one to take.
-      return;
-    }
+    // Types the next key now; when a key is still buffered nothing is
+    // typed, and the program has that one to take.
+    DeliverDue(machine, std::max(now_, nextKeyDue_));
     return;
   }
   if (DeliverDue(machine, *deadline)) return;
