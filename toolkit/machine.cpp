@@ -90,13 +90,6 @@ void Machine::SyncCell() {
   Pace(kMicrosPerSyncedCell);
 }
 
-std::uint8_t Machine::ReadCrtStatus() {
-  // Alternate display and retrace on successive reads, so a wait loop
-  // written against the register always makes progress.
-  ++crtPhase_;
-  return static_cast<std::uint8_t>(crtPhase_ & 1U);
-}
-
 void Machine::PushKey(KeyCode key) {
   if (keyCount_ >= kKeyBufferSize) return;  // a full PC buffer drops the key
   keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = key;

@@ -86,8 +86,6 @@ class Machine {
   // The routines decide when to synchronise (a colour adapter with noSync 0,
   // or SwapAttr on every adapter); this call always charges the wait.
   void SyncCell();
-  // The CRT status register (port + 6): bit 0 set during a retrace.
-  std::uint8_t ReadCrtStatus();
 
   // --- keyboard -----------------------------------------------------------
   // Called by hosts: add a key; dropped when the buffer is full.
@@ -144,7 +142,6 @@ class Machine {
   Micros startMicros_ = 0;
   double pacingDebt_ = 0.0;
   Micros speakerBusyUntil_ = 0;
-  std::uint32_t crtPhase_ = 0;
 };
 
 }  // namespace tk
