@@ -36,6 +36,10 @@ class WindowClosed : public std::exception {
 struct WindowOptions {
   std::string title;        // the window's title
   bool monochrome = false;  // a monochrome adapter (video mode 7)
+  // The first size of the window; 0 x 0: 1280 x 960 or what the desktop has
+  // room for.
+  int width = 0;
+  int height = 0;
   // Tests: called whenever a key wait finds no key and is about to block.
   std::function<void()> onIdle;
 };

@@ -33,15 +33,15 @@ constexpr tk::Micros kLongestBlock = 60'000'000;
 // The SDL entry points the host calls, looked up in the shared library. The
 // types come from SDL's own declarations, so a signature cannot drift.
 struct SdlApi {
-#define WINDOW_SDL_FUNCTIONS(X)                                                               \
-  X(SetHint)                                                                                  \
-  X(InitSubSystem)                                                                            \
-  X(QuitSubSystem)                                                                            \
-  X(WasInit) X(Quit) X(GetError) X(CreateWindow) X(DestroyWindow) X(GetWindowSurface)         \
-      X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(LockSurface) X(UnlockSurface)      \
-          X(FillRect) X(WaitEventTimeout) X(PollEvent) X(PushEvent) X(GetDisplayUsableBounds) \
-              X(SetWindowFullscreen) X(GetWindowFlags) X(GetWindowID) X(SetWindowMinimumSize) \
-                  X(StartTextInput)
+#define WINDOW_SDL_FUNCTIONS(X)                                                                   \
+  X(SetHint)                                                                                      \
+  X(InitSubSystem)                                                                                \
+  X(QuitSubSystem)                                                                                \
+  X(WasInit)                                                                                      \
+  X(Quit) X(GetError) X(CreateWindow) X(DestroyWindow) X(GetWindowSurface) X(UpdateWindowSurface) \
+      X(UpdateWindowSurfaceRects) X(LockSurface) X(UnlockSurface) X(FillRect) X(WaitEventTimeout) \
+          X(PollEvent) X(PushEvent) X(GetDisplayUsableBounds) X(SetWindowFullscreen)              \
+              X(GetWindowFlags) X(GetWindowID) X(SetWindowMinimumSize) X(StartTextInput)
 #define WINDOW_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
   WINDOW_SDL_FUNCTIONS(WINDOW_SDL_MEMBER)
 #undef WINDOW_SDL_MEMBER
@@ -147,7 +147,11 @@ void WindowHost::Impl::Open() {
   if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
     usable = SDL_Rect{0, 0, kPreferredWidth + 16, kPreferredHeight + 64};
   }
-  const auto [w, h] = FirstSize(usable.w, usable.h);
+  auto [w, h] = FirstSize(usable.w, usable.h);
+  if (options.width > 0 && options.height > 0) {
+    w = options.width;
+    h = options.height;
+  }
   window = sdl.CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             w, h, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
