@@ -152,3 +152,21 @@ TEST(HeadlessClockTest, WallClockFollowsVirtualTimeAndWrapsAtMidnight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ticks added one by one know no bound: the virtual clock stops at its end
+// instead of overflowing, and the next key still comes.
+TEST(HeadlessClockTest, StopsAtTheEndOfTimeInsteadOfOverflowing) {
+  HeadlessHost host;
+  Machine machine(host);
+  for (int i = 0; i < 80'000; ++i) host.AddTicks(2147483647);
+  host.Type("x");
+  EXPECT_EQ(machine.TakeKey().ascii, 'x');
+  EXPECT_EQ(host.elapsed(), INT64_MAX);
+  host.Sleep(machine, 1'000'000);
+  EXPECT_EQ(host.elapsed(), INT64_MAX);
+  EXPECT_GT(machine.Ticks(), std::uint64_t{1} << 40);
+}
+
+}  // namespace
