@@ -1,11 +1,18 @@
 #include "frontends/launcher/launcher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -55,13 +62,53 @@ void Usage(std::ostream& out, const ProgramInfo& info) {
   if (!info.tailHelp.empty()) out << "\n" << info.tailHelp << "\n";
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out += text.str();
-  return true;
+// Key scripts are read up to this size: a longer one (or an endless device
+// such as /dev/zero) is refused instead of filling the memory.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+enum class ReadResult { kRead, kCannotRead, kTooLong };
+
+// Adds the file's bytes to `out`, keeping `out` within kMaxScriptBytes. A
+// folder cannot be read, as a missing file cannot.
+ReadResult ReadScript(const std::string& path, std::string& out) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kCannotRead;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return ReadResult::kCannotRead;
+  }
+  ReadResult result = ReadResult::kRead;
+  std::array<char, 65536> chunk{};
+  for (;;) {
+    const ssize_t got = read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result = ReadResult::kCannotRead;
+      break;
+    }
+    if (got == 0) break;
+    if (static_cast<std::size_t>(got) > kMaxScriptBytes - out.size()) {
+      result = ReadResult::kTooLong;
+      break;
+    }
+    out.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return result;
+}
+
+// Writes `text` to standard output and flushes it; false when it could not
+// be written (a full disk, a closed pipe), with the reason in `error`.
+bool WriteOut(const std::string& text, std::string& error) {
+  errno = 0;
+  std::cout << text;
+  std::cout.flush();
+  if (std::cout) return true;
+  error = std::string("cannot write to standard output") +
+          (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+  std::cout.clear();
+  return false;
 }
 
 // Returns false with a message on a bad option.
@@ -115,14 +162,24 @@ bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
     } else if (arg == "--keys") {
       std::string path;
       if (!value(path)) return false;
-      if (!ReadFile(path, p.keys)) {
+      const ReadResult read = ReadScript(path, p.keys);
+      if (read == ReadResult::kCannotRead) {
         error = "cannot read the key script '" + path + "'";
+        return false;
+      }
+      if (read == ReadResult::kTooLong) {
+        error = "the key script '" + path + "' is longer than " +
+                std::to_string(kMaxScriptBytes >> 20) + " MB";
         return false;
       }
       p.headless = true;
     } else if (arg == "--type") {
       std::string text;
       if (!value(text)) return false;
+      if (text.size() > kMaxScriptBytes - std::min(p.keys.size(), kMaxScriptBytes)) {
+        error = "the key scripts are longer than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return false;
+      }
       p.keys += text;
       p.headless = true;
     } else {
@@ -177,13 +234,16 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     Usage(std::cerr, info);
     return 2;
   }
-  if (p.help) {
-    Usage(std::cout, info);
-    return 0;
-  }
-  if (p.version) {
-    std::cout << info.name << " " << info.version << "\n";
-    return 0;
+  if (p.help || p.version) {
+    std::ostringstream text;
+    if (p.help) {
+      Usage(text, info);
+    } else {
+      text << info.name << " " << info.version << "\n";
+    }
+    if (WriteOut(text.str(), error)) return 0;
+    std::cerr << info.name << ": " << error << "\n";
+    return 1;
   }
 
   std::string report;
@@ -202,9 +262,15 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     try {
       status = RunOn(host, p, info, game, report, machine);
     } catch (const tk::ScriptEnded&) {
-      status = 0;
+      status = machine ? machine->StoppedStatus() : 0;
     }
-    if (machine) std::cout << headless::ScreenText(*machine);
+    // The screen is the run's result: a screen that could not be written is
+    // a failed run.
+    if (machine && !WriteOut(headless::ScreenText(*machine), error)) {
+      if (!report.empty()) std::cerr << report << "\n";
+      std::cerr << info.name << ": the final screen was lost: " << error << "\n";
+      return status != 0 ? status : 1;
+    }
   } else {
     int quitSignal = 0;
     try {
