@@ -359,7 +359,7 @@ TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
   rig.host.Type("Q{Enter}");
   try {
     rig.game.Play(Step::kReadMove);
-  } catch (const tk::ScriptEnded&) {
+  } catch (const headless::ScriptEnded&) {
   }
   EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 1 game");
   EXPECT_EQ(rig.game.cardsLeftTotal, 52);
@@ -388,7 +388,7 @@ TEST(EndOfGame, GameIsPluralUnlessTheCountIsOne) {
       rig.SetLayout({}, {"KH", "KD", "KC", "KS"});
       rig.game.cardsLeft = 0;
     }
-    EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+    EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
     EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + c.line);
   }
 }
@@ -398,7 +398,7 @@ TEST(EndOfGame, QuitWithTwentyCardsLeftAndTwoSuitsHome) {
   rig.StartAndDeal();
   rig.SetLayout({}, {"KH", "KD", "", ""});
   rig.game.cardsLeft = 20;
-  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
   EXPECT_EQ(rig.game.gameScore, 46);
   EXPECT_EQ(Trimmed(rig.Row(8)), std::string(26, ' ') + "Score for this game is 46");
   EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 20.0");
@@ -486,7 +486,7 @@ TEST(Statistics, TotalsStayRightPastSeveralHundredGames) {
   rig.SetLayout({}, {"", "", "", ""});
   rig.game.cardsLeft = 52;
   rig.game.kingsHome = 0;
-  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
   EXPECT_EQ(rig.game.scoreTotal, 36000);
   EXPECT_EQ(Trimmed(rig.Row(12)), std::string(22, ' ') + "Average score this session is  89.8");
 }

@@ -78,7 +78,7 @@ class Rig {
     host.Type(std::string(kTitleKey) + std::string(keys));
     try {
       game.Run();
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       return true;
     } catch (const tk::ProgramExit&) {
       return false;
@@ -99,7 +99,7 @@ class Rig {
     host.Type(keys);
     try {
       game.Play(first);
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       return true;
     } catch (const tk::ProgramExit&) {
       return false;

@@ -107,7 +107,7 @@ void RunGame(GameRun& run) {
     run.game->Run();
   } catch (const tk::ProgramExit& exit) {
     run.exitStatus = exit.status();
-  } catch (const tk::ScriptEnded&) {
+  } catch (const headless::ScriptEnded&) {
     run.scriptEnded = true;
   }
 }
