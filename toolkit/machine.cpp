@@ -116,22 +116,28 @@ void Machine::WaitForKeyOrTime(std::optional<Micros> deadline) {
   host_.Wait(*this, deadline);
 }
 
+void Machine::PauseUntil(Micros deadline) {
+  host_.Present(*this);
+  host_.Wait(*this, deadline);
+}
+
 std::uint64_t Machine::Ticks() {
-  // floor(elapsed * kPitHz / (kPitPerTick * 1e6)), split so that the product
+  // floor(elapsed * kTimerHz / (kTimerCyclesPerTick * 1e6)), split so that the product
   // cannot overflow however long the program runs.
-  constexpr std::int64_t kMicrosPerCycleGroup = kPitPerTick * 1'000'000;
+  constexpr std::int64_t kMicrosPerCycleGroup = kTimerCyclesPerTick * 1'000'000;
   const Micros elapsed = std::max<Micros>(0, host_.Now() - startMicros_);
   const std::int64_t whole = elapsed / kMicrosPerCycleGroup;
   const std::int64_t rest = elapsed % kMicrosPerCycleGroup;
-  return static_cast<std::uint64_t>(whole * kPitHz + rest * kPitHz / kMicrosPerCycleGroup);
+  return static_cast<std::uint64_t>(whole * kTimerHz + rest * kTimerHz / kMicrosPerCycleGroup);
 }
 
 Micros Machine::TickStart(std::uint64_t tick) const {
-  // Smallest time t with floor(t * kPitHz / (kPitPerTick * 1e6)) >= tick,
-  // that is ceil(tick * kPitPerTick * 1e6 / kPitHz), split so that no
+  // Smallest time t with floor(t * kTimerHz / (kTimerCyclesPerTick * 1e6)) >= tick,
+  // that is ceil(tick * kTimerCyclesPerTick * 1e6 / kTimerHz), split so that no
   // product overflows, and held at the largest time for ticks beyond it.
-  constexpr std::uint64_t kMicrosPerGroup = static_cast<std::uint64_t>(kPitPerTick) * 1'000'000;
-  constexpr auto kHz = static_cast<std::uint64_t>(kPitHz);
+  constexpr std::uint64_t kMicrosPerGroup =
+      static_cast<std::uint64_t>(kTimerCyclesPerTick) * 1'000'000;
+  constexpr auto kHz = static_cast<std::uint64_t>(kTimerHz);
   constexpr Micros kLatest = std::numeric_limits<Micros>::max();
   const std::uint64_t whole = tick / kHz;
   const std::uint64_t rest = tick % kHz;

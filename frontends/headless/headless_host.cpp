@@ -5,13 +5,12 @@
 #include <limits>
 
 #include "toolkit/machine.h"
+#include "toolkit/pc_timer.h"
 
 namespace headless {
 
 namespace {
 
-// One clock tick in microseconds: 65536 / 1193182 s.
-constexpr double kTickMicros = 1e6 * 65536.0 / 1193182.0;
 // A program that only pauses, with nothing left to type, is stopped after
 // this much virtual time.
 constexpr tk::Micros kIdleLimit = 3600LL * 1'000'000;
@@ -38,13 +37,6 @@ void HeadlessHost::AddKey(tk::KeyCode key) {
   script_.push_back(item);
 }
 
-void HeadlessHost::AddTicks(int ticks) {
-  ScriptItem item;
-  item.kind = ScriptItem::Kind::kTicks;
-  item.ticks = ticks;
-  script_.push_back(item);
-}
-
 void HeadlessHost::Present(const tk::Machine& /*machine*/) {
   ++presents_;
 }
@@ -54,7 +46,7 @@ void HeadlessHost::StartPendingTicks() {
     // A wait is at most 2^31 ticks, but a script's waits add up only to a
     // bound the parser sets, and AddTicks knows none: the clock stops at its
     // end rather than overflow.
-    const double span = std::ceil(kTickMicros * std::max(0, script_.front().ticks));
+    const double span = std::ceil(tk::kTickMicros * std::max(0, script_.front().ticks));
     nextKeyDue_ = Later(std::max(nextKeyDue_, now_), static_cast<tk::Micros>(span));
     script_.pop_front();
   }
@@ -79,7 +71,7 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
     StartPendingTicks();
     if (script_.empty()) {
       now_ = std::max(now_, nextKeyDue_);
-      throw tk::ScriptEnded();
+      throw headless::ScriptEnded();
     }
     // Types the next key now; when a key is still buffered nothing is
     // typed, and the program has that one to take.
@@ -93,7 +85,7 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
   // that only pauses would run for ever.
   if (script_.empty() || machine.KeysBuffered() > 0) {
     if (idleSince_ < 0) idleSince_ = now_;
-    if (now_ - idleSince_ > kIdleLimit) throw tk::ScriptEnded();
+    if (now_ - idleSince_ > kIdleLimit) throw headless::ScriptEnded();
   }
 }
 

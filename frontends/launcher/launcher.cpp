@@ -272,7 +272,7 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
   } catch (const tk::ProgramError& error) {
     report = info.name + ": error " + std::to_string(error.number()) + ": " + error.what();
     return 70;
-  } catch (const tk::ScriptEnded&) {
+  } catch (const headless::ScriptEnded&) {
     throw;
   } catch (const terminal::QuitSignal&) {
     throw;
@@ -343,7 +343,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     std::unique_ptr<tk::Machine> machine;
     try {
       status = RunOn(host, p, info, game, report, machine);
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       status = machine ? machine->StoppedStatus() : 0;
     }
     // The screen is the run's result: a screen that could not be written is
