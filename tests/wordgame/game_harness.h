@@ -26,6 +26,9 @@ struct Snapshot {
   int cursorCol = 0;
   tk::Micros micros = 0;  // virtual time when it was taken
   int keyWaits = 0;       // key waits before it, for screens presented
+  // The host's stack frame when it was taken: equal at the same wait of two
+  // words when the game's stack does not grow from word to word.
+  std::uintptr_t frame = 0;
 };
 
 class RecordingHost : public headless::HeadlessHost {

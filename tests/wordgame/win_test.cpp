@@ -30,8 +30,8 @@ TEST(ChooseSecret, PlayerTypesSixLettersWithoutHelpOrStop) {
   ASSERT_GE(retry.size(), 2U);
   EXPECT_EQ(retry.back()->tones, 2U);
   EXPECT_EQ(run->Tones(5000).size(), 3U);
-  EXPECT_EQ(run->game->secret, "AAAAAA");
-  EXPECT_EQ(run->game->playerChose, -1);
+  EXPECT_EQ(run->game->Look().secret, "AAAAAA");
+  EXPECT_EQ(run->game->Look().playerChose, -1);
   // The board of the new word is up, waiting for guess 1.
   EXPECT_EQ(Text(run->screen(), 3, 4, 8), "Guess  1");
   EXPECT_EQ(Text(run->screen(), 1, 1, 1), "\xDA");
@@ -47,9 +47,9 @@ TEST(ChooseSecret, AnyOtherKeyLetsTheComputerChoose) {
       EXPECT_FALSE(run->Showing(22, 24, "Enter the secret ZEPHORA word").empty());
       continue;
     }
-    EXPECT_EQ(run->game->playerChose, 0);
-    run->game->guess = run->game->secret;
-    EXPECT_EQ(run->game->FindWord(), -1) << run->game->secret;
+    EXPECT_EQ(run->game->Look().playerChose, 0);
+    const Zephor::View view = run->game->Look();
+    EXPECT_EQ(SearchWords(view.dictionary, view.wordCount, view.secret), -1) << view.secret;
     EXPECT_TRUE(run->Tones(5000).empty());
   }
 }
@@ -118,7 +118,7 @@ TEST(ShowWin, ResultLineAndFirstTopWord) {
 
 TEST(ShowWin, ComputerWordHasNoMark) {
   const auto chosen = Play("xn");
-  const std::string secret = chosen->game->secret;
+  const std::string secret = chosen->game->Look().secret;
   ASSERT_EQ(secret.size(), 6U);
   const auto run = Play("xn" + Guess(secret) + "x");
   ASSERT_TRUE(run->scriptEnded);
@@ -141,7 +141,7 @@ TEST(ShowWin, NegativeValueScoresZeroAndIsNotEntered) {
   for (int row = 7; row <= 13; ++row) {
     EXPECT_EQ(Text(screen, row, 10, 61), std::string(61, ' ')) << row;
   }
-  EXPECT_EQ(run->game->topWords[0].total, 0.0F);
+  EXPECT_EQ(run->game->Look().topWords[0].total, 0.0F);
 }
 
 TEST(ShowWin, TopWordsKeepTheBestFiveEarlierFirst) {
@@ -204,6 +204,44 @@ TEST(ShowWin, PlayAgainPrompt) {
       EXPECT_EQ(Text(run->screen(), 4, 32, 17), "TODAY'S TOP WORDS");
     }
   }
+}
+
+TEST(ShowWin, EqualTotalsAsShownKeepTheEarlierWordAbove) {
+  // ZYGOTE rates 1.5 and RHYTHM 1.50000012 in single precision: both totals
+  // show as 150.00, so the earlier ZYGOTE stays above.
+  const auto run = Play("xYZYGOTE{Enter}ZYGOTE{Enter}xxYRHYTHM{Enter}RHYTHM{Enter}x");
+  ASSERT_TRUE(run->scriptEnded);
+  EXPECT_EQ(Text(run->screen(), 8, 13, 54), "\xF9ZYGOTE        1         100         1.5        150.00");
+  EXPECT_EQ(Text(run->screen(), 9, 13, 54), "\xF9RHYTHM        1         100         1.5        150.00");
+}
+
+TEST(PlayFlow, ManyWordsInOneRunOnAFlatStack) {
+  // 300 words, found and given up in turn: every word's first question is
+  // asked from the same depth of the stack.
+  std::string keys = "x";
+  constexpr int kWords = 300;
+  for (int i = 0; i < kWords; ++i) {
+    if (i % 2 == 0) {
+      keys += "YSCREAM{Enter}" + Guess("CREAMS") + Guess("SCREAM") + "xx";
+    } else {
+      keys += "YABACUS{Enter}" + Guess("QQQQQQ") + "{F10}nx";
+    }
+  }
+  const auto run = Play(keys);
+  ASSERT_TRUE(run->scriptEnded);
+  std::vector<std::uintptr_t> frames;
+  for (const Snapshot& shot : run->host.snapshots) {
+    if (Text(shot.screen, 22, 22, 39) == "Hit Y to choose the next word yourself.") {
+      frames.push_back(shot.frame);
+    }
+  }
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(kWords) + 1);
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    ASSERT_EQ(frames[i], frames.front()) << "word " << i + 1;
+  }
+  // The last word's result is in the table: 150 words found at guess 2.
+  EXPECT_EQ(run->game->Look().topWords[0].word, "\xF9SCREAM");
+  EXPECT_EQ(run->game->Look().topWords[0].guesses, 2);
 }
 
 }  // namespace
