@@ -272,9 +272,8 @@ std::unique_ptr<GameRun> AtTitle() {
 }
 
 std::string_view WordOf(const Zephor::View& view, int i) {
-  return std::string_view(reinterpret_cast<const char*>(view.dictionary.data()) +
-                              static_cast<std::size_t>(i) * 6,
-                          6);
+  return std::string_view(
+      reinterpret_cast<const char*>(view.dictionary.data()) + static_cast<std::size_t>(i) * 6, 6);
 }
 
 TEST(Dictionary, FindWordFindsEveryWordOfTheFileAndNothingElse) {

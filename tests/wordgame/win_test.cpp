@@ -211,8 +211,10 @@ TEST(ShowWin, EqualTotalsAsShownKeepTheEarlierWordAbove) {
   // show as 150.00, so the earlier ZYGOTE stays above.
   const auto run = Play("xYZYGOTE{Enter}ZYGOTE{Enter}xxYRHYTHM{Enter}RHYTHM{Enter}x");
   ASSERT_TRUE(run->scriptEnded);
-  EXPECT_EQ(Text(run->screen(), 8, 13, 54), "\xF9ZYGOTE        1         100         1.5        150.00");
-  EXPECT_EQ(Text(run->screen(), 9, 13, 54), "\xF9RHYTHM        1         100         1.5        150.00");
+  EXPECT_EQ(Text(run->screen(), 8, 13, 54),
+            "\xF9ZYGOTE        1         100         1.5        150.00");
+  EXPECT_EQ(Text(run->screen(), 9, 13, 54),
+            "\xF9RHYTHM        1         100         1.5        150.00");
 }
 
 TEST(PlayFlow, ManyWordsInOneRunOnAFlatStack) {
