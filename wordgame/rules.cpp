@@ -6,6 +6,7 @@
 
 #include "toolkit/console.h"
 #include "toolkit/text.h"
+#include "toolkit/types.h"
 
 namespace wordgame {
 
@@ -95,7 +96,7 @@ std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t 
   int last = 0;
   for (;;) {
     const int mid = lo + (hi - lo) / 2;
-    if (mid == last) return 0;
+    if (mid == last) return tk::kFalse;
     last = mid;
     const int order = tk::CompareText(word(mid), guess);
     if (order < 0) {
@@ -103,7 +104,7 @@ std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t 
     } else if (order > 0) {
       hi = mid;
     } else {
-      return -1;
+      return tk::kTrue;
     }
   }
 }

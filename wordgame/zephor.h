@@ -15,6 +15,7 @@
 #include "toolkit/console.h"
 #include "toolkit/datalist.h"
 #include "toolkit/files.h"
+#include "toolkit/game_kit.h"
 #include "toolkit/machine.h"
 #include "toolkit/random.h"
 #include "toolkit/types.h"
@@ -25,19 +26,8 @@ namespace wordgame {
 // The help pages and the title notice, one stored text list (59 items).
 extern const std::string_view kStoredText;
 
-// Where the word file is looked for, in order: ZEPHOR.DAT in the current
-// folder, beside the running program, then in the installed data folder.
-std::vector<std::string> DefaultWordFilePaths();
-
 class Zephor {
  public:
-  struct Options {
-    // A fixed seed for the secret words (--seed); the clock otherwise.
-    std::optional<std::uint64_t> seed;
-    // Candidate paths of the word file; the first one that exists is used.
-    std::vector<std::string> wordFilePaths = {"ZEPHOR.DAT"};
-  };
-
   // The flow steps of the play. Each returns the next; none calls another.
   enum class Step {
     kChooseSecret,  // who sets the next secret, and the secret
@@ -58,9 +48,9 @@ class Zephor {
     std::int16_t guessCount = 0;
     std::int16_t guessCol = 0;
     std::int16_t hits = 0;
-    std::int16_t foundFlag = 0;
-    std::int16_t stopFlag = 0;
-    std::int16_t playerChose = 0;
+    std::int16_t foundFlag = tk::kFalse;
+    std::int16_t stopFlag = tk::kFalse;
+    std::int16_t playerChose = tk::kFalse;
     std::int16_t textAttr = 0;
     float wordValue = 0.0F;
     std::string entry;
@@ -72,7 +62,10 @@ class Zephor {
     std::span<const std::uint8_t> dictionary;
   };
 
-  Zephor(tk::Machine& machine, Options options);
+  // options.seed fixes the secret words; options.dataFilePaths are the
+  // places of the word file, in order (ZEPHOR.DAT in the current folder
+  // when there are none).
+  Zephor(tk::Machine& machine, tk::GameOptions options);
 
   // The main flow: start-up, then flow steps from the first secret on until
   // the player quits. Ends by throwing tk::ProgramExit (status 0 on a quit,
@@ -116,9 +109,6 @@ class Zephor {
   void PrintGuessPrompt();
   void ShowResultLine();
   void Put(int row, int col, std::string_view text);
-  void ErrorBeep();
-  // The interior of the next window drawn through windowSpec.
-  void SetWindowRect(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right);
   bool WordsAreLetters() const;
   // Dictionary word i (0..wordCount) as six bytes.
   std::string_view Word(int i) const;
@@ -131,17 +121,17 @@ class Zephor {
   std::int16_t guessCol = 4;
   float wordValue = 100.0F;
   std::int16_t hits = 0;
-  std::int16_t foundFlag = 0;
+  std::int16_t foundFlag = tk::kFalse;
   std::string entry;
   std::string guess;
-  std::int16_t stopFlag = 0;
+  std::int16_t stopFlag = tk::kFalse;
   std::string keyChar = std::string(1, ' ');
   tk::WindowSpec windowSpec{};
   std::int16_t textFore = 15;
   std::int16_t textBack = 1;
   std::int16_t textAttr = 0x1F;
-  std::int16_t isColor = -1;
-  std::int16_t playerChose = 0;
+  std::int16_t isColor = tk::kTrue;
+  std::int16_t playerChose = tk::kFalse;
   float difficulty = 1.0F;
   LetterCounts letterCount{};
   TopWords topWords{};
@@ -165,7 +155,7 @@ class Zephor {
   tk::Random random_;
   tk::Files files_;
   tk::DataList data_;
-  Options options_;
+  tk::GameOptions options_;
 };
 
 }  // namespace wordgame

@@ -339,19 +339,5 @@ TEST(Dictionary, RandomPicksAreWordsAndFollowTheSeed) {
   for (const Case& c : edges) EXPECT_EQ(PickWordIndex(c.r, 5608), c.index) << c.r;
 }
 
-TEST(Dictionary, LookedForHereThenBesideTheProgramThenInstalled) {
-  const auto paths = DefaultWordFilePaths();
-  ASSERT_EQ(paths.size(), 4U);
-  EXPECT_EQ(paths[0], "ZEPHOR.DAT");
-  const auto program = std::filesystem::read_symlink("/proc/self/exe");
-  EXPECT_EQ(std::filesystem::path(paths[1]), program.parent_path() / "ZEPHOR.DAT");
-  // The data folder under the program's own install prefix ...
-  EXPECT_EQ(std::filesystem::path(paths[2]),
-            program.parent_path().parent_path() / "share/textmode-games/ZEPHOR.DAT");
-  // ... then the one the build was configured for.
-  EXPECT_EQ(std::filesystem::path(paths[3]).filename(), "ZEPHOR.DAT");
-  EXPECT_TRUE(std::filesystem::path(paths[3]).is_absolute());
-}
-
 }  // namespace
 }  // namespace wordgame::testing
