@@ -35,18 +35,23 @@ constexpr int kLastBoardColumn = 79;
 // number of up to three digits.
 constexpr int kGuessLineCells = 21;
 
-// What follows the entry on a guess line: the hit count as a number is
-// printed, then the dictionary mark. Where a long guess number leaves fewer
-// than `room` cells before the frame, blanks go first: the one after the
-// count, then those before it.
+// What follows the entry on a guess line: a blank, the hit count as a
+// number is printed (" 3 "), then the dictionary mark. Where a long guess
+// number leaves fewer than `room` cells before the frame, blanks go first:
+// the one after the count, then those before it.
 std::string HitsText(std::int16_t hits, bool isWord, int room) {
-  std::string count = " " + tk::NumberText(hits);
-  std::string after = " ";
-  const std::string mark = isWord ? tk::CharOf(kDictionaryMark) : "";
-  const auto width = [&] { return static_cast<int>(count.size() + after.size() + mark.size()); };
-  if (width() > room) after.clear();
-  while (width() > room && !count.empty() && count.front() == ' ') count.erase(0, 1);
-  return count + after + mark;
+  const std::string digits = tk::TrimLeft(tk::NumberText(hits));
+  int before = 2;
+  int after = 1;
+  const int mark = isWord ? 1 : 0;
+  const int length = static_cast<int>(digits.size());
+  if (before + length + after + mark > room) after = 0;
+  before = std::clamp(room - length - mark, 0, before);
+  std::string text(static_cast<std::size_t>(before), ' ');
+  text.append(digits);
+  text.append(static_cast<std::size_t>(after), ' ');
+  if (isWord) text.push_back(static_cast<char>(kDictionaryMark));
+  return text;
 }
 
 }  // namespace
