@@ -5,9 +5,12 @@
 #include <string>
 
 #include "game_harness.h"
+#include "support/screen_rows.h"
 
 namespace wordgame::testing {
 namespace {
+
+using test_support::Block;
 
 constexpr const char* kMark = "\xF9";
 
@@ -256,7 +259,13 @@ TEST(GuessLoop, LongGuessNumbersLeaveNoStaleMark) {
   ASSERT_TRUE(run->scriptEnded);
   const auto marked = run->Showing(12, 4, std::string("Guess1000  ABACUS  0 ") + kMark);
   ASSERT_FALSE(marked.empty());
-  EXPECT_EQ(Text(run->screen(), 12, 4, 23), "Guess1045  QQQQQQ  0   ");
+  EXPECT_EQ(Block(marked.front()->screen, 11, 1, 12, 29),
+            "│  Guess999  QQQQQQ  0       \n"
+            "│  Guess1000  ABACUS  0 ∙    \n");
+  EXPECT_EQ(Block(run->screen(), 11, 1, 13, 29),
+            "│  Guess1044  QQQQQQ  0      \n"
+            "│  Guess1045  QQQQQQ  0      \n"
+            "│  Guess1046                 \n");
   EXPECT_EQ(run->game->Look().guessCount, 1046);
 }
 
@@ -266,9 +275,12 @@ TEST(GuessLoop, FiveDigitGuessNumbersInTheLastColumnSpareTheFrame) {
   const auto run = Play(Begin("SCREAM") + Misses(10020) + Guess("ABACUS"));
   ASSERT_TRUE(run->scriptEnded);
   const auto& screen = run->screen();
-  EXPECT_EQ(Text(screen, 3, 58, 23), std::string("Guess10021  ABACUS  0") + kMark + "\xB3");
+  EXPECT_EQ(Block(screen, 1, 56, 4, 80),
+            "────────────────────────┐\n"
+            "                        │\n"
+            "  Guess10021  ABACUS  0∙│\n"
+            "  Guess10022            │\n");
   for (int row = 2; row <= 24; ++row) EXPECT_EQ(Text(screen, row, 80, 1), "\xB3") << row;
-  EXPECT_EQ(Text(screen, 4, 58, 13), "Guess10022   ");
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "game_harness.h"
+#include "support/screen_rows.h"
 
 namespace wordgame::testing {
 namespace {
+
+using test_support::Block;
+using test_support::Rows;
 
 TEST(ChooseSecret, PlayerTypesSixLettersWithoutHelpOrStop) {
   // F1 and F10 do nothing while fewer than six letters are typed; a short
@@ -67,53 +71,43 @@ TEST(ShowWin, ResultLineAndFirstTopWord) {
   ASSERT_TRUE(run->scriptEnded);
   const auto won = run->Showing(22, 34, "YOU GUESSED IT!");
   ASSERT_EQ(won.size(), 1U);
-  const auto& screen = won.front()->screen;
-  const auto line = [](int n) { return std::string(static_cast<std::size_t>(n), '\xC4'); };
-  EXPECT_EQ(Text(screen, 18, 9, 63), std::string("\xDA") + line(5) + "WORD" + line(5) + "GUESSES" +
-                                         line(7) + "SCORE" + line(5) + "DIFFICULTY" + line(4) +
-                                         "TOTAL" + line(4) + "\xBF");
-  EXPECT_EQ(Text(screen, 19, 13, 54),
-            "\xF9"
-            "ABACUS"
-            "      "
-            " 12"
-            "          "
-            " 67"
-            "         "
-            "1.2"
-            "       "
-            " 80.40");
-  EXPECT_EQ(Text(screen, 20, 9, 1), "\xC0");
-  EXPECT_EQ(Text(screen, 20, 71, 1), "\xD9");
-  EXPECT_EQ(Text(screen, 23, 30, 23), "Hit any key to continue");
+  // The result line under the guesses, and the found message.
+  EXPECT_EQ(Block(won.front()->screen, 18, 9, 20, 71),
+            "┌─────WORD─────GUESSES───────SCORE─────DIFFICULTY────TOTAL────┐\n"
+            "│   ∙ABACUS       12           67         1.2        80.40    │\n"
+            "└─────────────────────────────────────────────────────────────┘\n");
+  EXPECT_EQ(Block(won.front()->screen, 22, 19, 23, 62),
+            "               YOU GUESSED IT!              \n"
+            "           Hit any key to continue          \n");
 
-  // Then the top words: the one entry, and the guess list wiped around it.
-  const auto& table = run->screen();
-  EXPECT_EQ(Text(table, 4, 32, 17), "TODAY'S TOP WORDS");
-  EXPECT_EQ(Text(table, 6, 15, 52), "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
-  EXPECT_EQ(Text(table, 8, 13, 54),
-            "\xF9"
-            "ABACUS"
-            "      "
-            " 12"
-            "         "
-            " 67"
-            "         "
-            "1.2"
-            "        "
-            " 80.40");
-  EXPECT_EQ(Text(table, 9, 10, 61), std::string(61, ' '));
-  EXPECT_EQ(Text(table, 3, 4, 5), std::string(5, ' '));
-  EXPECT_EQ(Text(table, 14, 4, 5), std::string(5, ' '));
-  EXPECT_EQ(Text(table, 3, 9, 1), "\xDA");
-  EXPECT_EQ(Text(table, 14, 71, 1), "\xD9");
-  EXPECT_EQ(Text(table, 1, 1, 1), "\xDA");
-  EXPECT_EQ(Text(table, 25, 80, 1), "\xD9");
-  EXPECT_EQ(Text(table, 19, 13, 7),
-            "\xF9"
-            "ABACUS");
-  EXPECT_EQ(Text(table, 22, 32, 19), "CARE TO PLAY AGAIN?");
-  EXPECT_EQ(Text(table, 23, 20, 43), "Hit Q to quit, any other key for a new word");
+  // Then the top words: the one entry, over the guess list wiped around it.
+  EXPECT_EQ(Rows(run->screen(), 1, 25),
+            R"(┌──────────────────────────────────────────────────────────────────────────────┐
+│                                                                              │
+│       ┌─────────────────────────────────────────────────────────────┐        │
+│       │                      TODAY'S TOP WORDS                      │        │
+│       │                                                             │        │
+│       │     WORD     GUESSES      SCORE     DIFFICULTY     TOTAL    │        │
+│       │                                                             │        │
+│       │   ∙ABACUS       12          67         1.2         80.40    │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       └─────────────────────────────────────────────────────────────┘        │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│       ┌─────WORD─────GUESSES───────SCORE─────DIFFICULTY────TOTAL────┐        │
+│       │   ∙ABACUS       12           67         1.2        80.40    │        │
+│       └─────────────────────────────────────────────────────────────┘        │
+│               ┌──────────────────────────────────────────────┐               │
+│               │              CARE TO PLAY AGAIN?             │               │
+│               │  Hit Q to quit, any other key for a new word │               │
+│               └──────────────────────────────────────────────┘               │
+└──────────────────────────────────────────────────────────────────────────────┘
+)");
 }
 
 TEST(ShowWin, ComputerWordHasNoMark) {
@@ -211,10 +205,9 @@ TEST(ShowWin, EqualTotalsAsShownKeepTheEarlierWordAbove) {
   // show as 150.00, so the earlier ZYGOTE stays above.
   const auto run = Play("xYZYGOTE{Enter}ZYGOTE{Enter}xxYRHYTHM{Enter}RHYTHM{Enter}x");
   ASSERT_TRUE(run->scriptEnded);
-  EXPECT_EQ(Text(run->screen(), 8, 13, 54),
-            "\xF9ZYGOTE        1         100         1.5        150.00");
-  EXPECT_EQ(Text(run->screen(), 9, 13, 54),
-            "\xF9RHYTHM        1         100         1.5        150.00");
+  EXPECT_EQ(Block(run->screen(), 8, 13, 9, 66),
+            "∙ZYGOTE        1         100         1.5        150.00\n"
+            "∙RHYTHM        1         100         1.5        150.00\n");
 }
 
 TEST(PlayFlow, ManyWordsInOneRunOnAFlatStack) {
