@@ -122,7 +122,7 @@ void GetKey(Machine& machine, int mouseOn, std::int16_t& ascii, std::int16_t& sc
 void PauseTicks(Machine& machine, std::int16_t ticks) {
   const auto wanted = static_cast<std::uint16_t>(ticks);  // -1 is 65535 ticks
   if (wanted == 0) return;
-  std::uint32_t now = machine.Ticks();
+  std::uint64_t now = machine.Ticks();
   std::uint16_t prev = static_cast<std::uint16_t>(now & 0xFFFFU);
   unsigned counted = 0;
   while (counted < wanted) {
@@ -133,11 +133,9 @@ void PauseTicks(Machine& machine, std::int16_t ticks) {
       prev = low;
       continue;
     }
-    // Sleep until the next tick begins. A buffered key must not cut the
-    // pause short, so this waits on the host directly, which returns early
-    // only when a new key is typed.
-    machine.Present();
-    machine.host().Wait(machine, machine.TickStart(now + 1));
+    // Sleep until the next tick begins; a buffered key does not cut the
+    // pause short.
+    machine.PauseUntil(machine.TickStart(now + 1));
   }
 }
 

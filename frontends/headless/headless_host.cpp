@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "toolkit/machine.h"
+#include "toolkit/pc_timer.h"
 
 namespace headless {
 
 namespace {
 
-// One clock tick in microseconds: 65536 / 1193182 s.
-constexpr double kTickMicros = 1e6 * 65536.0 / 1193182.0;
 // A program that only pauses, with nothing left to type, is stopped after
 // this much virtual time.
 constexpr tk::Micros kIdleLimit = 3600LL * 1'000'000;
+
+// a + b for b >= 0, held at the end of the clock instead of overflowing.
+tk::Micros Later(tk::Micros a, tk::Micros b) {
+  constexpr tk::Micros kLatest = std::numeric_limits<tk::Micros>::max();
+  return a > kLatest - b ? kLatest : a + b;
+}
 
 }  // namespace
 
@@ -31,21 +37,17 @@ void HeadlessHost::AddKey(tk::KeyCode key) {
   script_.push_back(item);
 }
 
-void HeadlessHost::AddTicks(int ticks) {
-  ScriptItem item;
-  item.kind = ScriptItem::Kind::kTicks;
-  item.ticks = ticks;
-  script_.push_back(item);
-}
-
 void HeadlessHost::Present(const tk::Machine& /*machine*/) {
   ++presents_;
 }
 
 void HeadlessHost::StartPendingTicks() {
   while (!script_.empty() && script_.front().kind == ScriptItem::Kind::kTicks) {
-    const double span = kTickMicros * script_.front().ticks;
-    nextKeyDue_ = std::max(nextKeyDue_, now_) + static_cast<tk::Micros>(std::ceil(span));
+    // A wait is at most 2^31 ticks, but a script's waits add up only to a
+    // bound the parser sets, and AddTicks knows none: the clock stops at its
+    // end rather than overflow.
+    const double span = std::ceil(tk::kTickMicros * std::max(0, script_.front().ticks));
+    nextKeyDue_ = Later(std::max(nextKeyDue_, now_), static_cast<tk::Micros>(span));
     script_.pop_front();
   }
 }
@@ -69,7 +71,7 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
     StartPendingTicks();
     if (script_.empty()) {
       now_ = std::max(now_, nextKeyDue_);
-      throw tk::ScriptEnded();
+      throw headless::ScriptEnded();
     }
     // Types the next key now; when a key is still buffered nothing is
     // typed, and the program has that one to take.
@@ -83,14 +85,14 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
   // that only pauses would run for ever.
   if (script_.empty() || machine.KeysBuffered() > 0) {
     if (idleSince_ < 0) idleSince_ = now_;
-    if (now_ - idleSince_ > kIdleLimit) throw tk::ScriptEnded();
+    if (now_ - idleSince_ > kIdleLimit) throw headless::ScriptEnded();
   }
 }
 
 void HeadlessHost::Poll(tk::Machine& /*machine*/) {}
 
 void HeadlessHost::Sleep(tk::Machine& /*machine*/, tk::Micros duration) {
-  now_ += std::max<tk::Micros>(0, duration);
+  now_ = Later(now_, std::max<tk::Micros>(0, duration));
 }
 
 double HeadlessHost::SecondsSinceMidnight() {

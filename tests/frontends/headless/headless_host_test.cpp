@@ -95,7 +95,7 @@ TEST_P(ScriptEndTest, AKeyWaitPastTheScriptThrows) {
   const EndCase& c = GetParam();
   host.Type(c.script);
   for (int i = 0; i < c.keysBefore; ++i) machine.TakeKey();
-  EXPECT_THROW(machine.TakeKey(), tk::ScriptEnded);
+  EXPECT_THROW(machine.TakeKey(), headless::ScriptEnded);
   EXPECT_EQ(host.elapsed(), c.endsAt);
 }
 
@@ -110,7 +110,7 @@ TEST_F(HeadlessHostTest, OnlyPausingWithNothingToTypeStopsAfterAnHour) {
   const auto pauseForever = [&] {
     for (;;) tk::PauseTicks(machine, 100);
   };
-  EXPECT_THROW(pauseForever(), tk::ScriptEnded);
+  EXPECT_THROW(pauseForever(), headless::ScriptEnded);
   EXPECT_GE(host.elapsed(), kHour);
   EXPECT_LE(host.elapsed(), kHour + TicksOfTime(101));
 }
@@ -120,7 +120,7 @@ TEST_F(HeadlessHostTest, OnlyPausingWithTheKeyBufferFullStopsAfterAnHour) {
   const auto pauseForever = [&] {
     for (;;) tk::PauseTicks(machine, 100);
   };
-  EXPECT_THROW(pauseForever(), tk::ScriptEnded);
+  EXPECT_THROW(pauseForever(), headless::ScriptEnded);
   EXPECT_GE(host.elapsed(), kHour);
   EXPECT_LE(host.elapsed(), kHour + TicksOfTime(101));
   EXPECT_FALSE(host.ScriptEmpty());
@@ -149,6 +149,27 @@ TEST(HeadlessClockTest, WallClockFollowsVirtualTimeAndWrapsAtMidnight) {
     host.Sleep(machine, c.after);
     EXPECT_DOUBLE_EQ(host.SecondsSinceMidnight(), c.seconds);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each script's waits are bounded, but scripts typed one after another add
+// up: the virtual clock stops at its end instead of overflowing, and the
+// next key still comes.
+TEST(HeadlessClockTest, StopsAtTheEndOfTimeInsteadOfOverflowing) {
+  HeadlessHost host;
+  Machine machine(host);
+  std::string waits;
+  for (int i = 0; i < 500; ++i) waits += "{wait 2147483647}";
+  for (int i = 0; i < 160; ++i) host.Type(waits);
+  host.Type("x");
+  EXPECT_EQ(machine.TakeKey().ascii, 'x');
+  EXPECT_EQ(host.elapsed(), INT64_MAX);
+  host.Sleep(machine, 1'000'000);
+  EXPECT_EQ(host.elapsed(), INT64_MAX);
+  EXPECT_GT(machine.Ticks(), std::uint64_t{1} << 40);
 }
 
 }  // namespace
