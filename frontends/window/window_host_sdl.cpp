@@ -33,15 +33,32 @@ constexpr tk::Micros kLongestBlock = 60'000'000;
 // The SDL entry points the host calls, looked up in the shared library. The
 // types come from SDL's own declarations, so a signature cannot drift.
 struct SdlApi {
-#define WINDOW_SDL_FUNCTIONS(X)                                                                   \
-  X(SetHint)                                                                                      \
-  X(InitSubSystem)                                                                                \
-  X(QuitSubSystem)                                                                                \
-  X(WasInit)                                                                                      \
-  X(Quit) X(GetError) X(CreateWindow) X(DestroyWindow) X(GetWindowSurface) X(UpdateWindowSurface) \
-      X(UpdateWindowSurfaceRects) X(LockSurface) X(UnlockSurface) X(FillRect) X(WaitEventTimeout) \
-          X(PollEvent) X(PushEvent) X(GetDisplayUsableBounds) X(SetWindowFullscreen)              \
-              X(GetWindowFlags) X(GetWindowID) X(SetWindowMinimumSize) X(StartTextInput)
+// clang-format off
+#define WINDOW_SDL_FUNCTIONS(X) \
+  X(SetHint) \
+  X(InitSubSystem) \
+  X(QuitSubSystem) \
+  X(WasInit) \
+  X(Quit) \
+  X(GetError) \
+  X(CreateWindow) \
+  X(DestroyWindow) \
+  X(GetWindowSurface) \
+  X(UpdateWindowSurface) \
+  X(UpdateWindowSurfaceRects) \
+  X(LockSurface) \
+  X(UnlockSurface) \
+  X(FillRect) \
+  X(WaitEventTimeout) \
+  X(PollEvent) \
+  X(PushEvent) \
+  X(GetDisplayUsableBounds) \
+  X(SetWindowFullscreen) \
+  X(GetWindowFlags) \
+  X(GetWindowID) \
+  X(SetWindowMinimumSize) \
+  X(StartTextInput)
+// clang-format on
 #define WINDOW_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
   WINDOW_SDL_FUNCTIONS(WINDOW_SDL_MEMBER)
 #undef WINDOW_SDL_MEMBER
