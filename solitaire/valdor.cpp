@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/dwindow.h"
+#include "toolkit/game_kit.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
@@ -33,10 +34,6 @@ constexpr int kLastTableauRow = 20;
 // A pile is placed on its line while its last column stays left of 75.
 constexpr int kLineLimit = 75;
 
-// The error beep of both games: 5000 Hz for half a clock tick.
-constexpr int kBeepHz = 5000;
-constexpr float kBeepTicks = 0.5F;
-
 // Beside the rules' kErrNotACard and kErrCantMove.
 constexpr std::int16_t kErrBadEntry = 3;
 constexpr std::int16_t kErrNoShuffles = 7;
@@ -49,24 +46,6 @@ constexpr std::string_view kTitle = "Valdorette";
 constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
 // After the last reshuffle the menu loses its (S)huffle.
 constexpr std::size_t kMenuWithoutShuffle = 14;
-
-void WaitAnyKey(tk::Machine& machine) {
-  std::int16_t ascii = 0;
-  std::int16_t scan = 0;
-  std::int16_t left = 0;
-  std::int16_t right = 0;
-  tk::GetKey(machine, 0, ascii, scan, left, right);
-}
-
-// The character of the next key, in upper case.
-std::string NextKeyChar(tk::Machine& machine) {
-  std::int16_t ascii = 0;
-  std::int16_t scan = 0;
-  std::int16_t left = 0;
-  std::int16_t right = 0;
-  tk::GetKey(machine, 0, ascii, scan, left, right);
-  return tk::UpperCase(tk::CharOf(ascii));
-}
 
 std::string_view ErrorMessage(int code) {
   switch (code) {
@@ -81,8 +60,8 @@ std::string_view ErrorMessage(int code) {
 
 }  // namespace
 
-Valdor::Valdor(tk::Machine& machine, std::optional<std::uint64_t> seed)
-    : machine_(machine), seed_(seed), console_(machine), textList_(kTextList) {}
+Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
+    : machine_(machine), seed_(options.seed), console_(machine), textList_(kTextList) {}
 
 void Valdor::Run() {
   // The colours to give back at the exit, read before anything is drawn.
@@ -202,8 +181,9 @@ void Valdor::ComposeHelpPage() {
   std::int16_t explode = 0;
   std::int16_t shadow = 0;
   std::string title = "How to play Valdorette";
-  tk::DrawWindowBuf(console_, helpImage_, 2, 2, 24, 79, frameType, kWhite,
-                    colourOn ? S16(kBlue) : S16(0), explode, shadow,
+  const tk::Rect page = tk::kFullScreenInterior;
+  tk::DrawWindowBuf(console_, helpImage_, page.top, page.left, page.bottom, page.right, frameType,
+                    kWhite, colourOn ? S16(kBlue) : S16(0), explode, shadow,
                     colourOn ? S16(kYellow) : S16(kWhite), title);
   std::string line;
   for (int row = 3; row <= 22; ++row) {
@@ -247,7 +227,7 @@ void Valdor::ShowTitle() {
   if (colours_.colourOn == 0) {
     console_.Locate(12, 33);
     console_.PrintText(kTitle, true);
-    WaitAnyKey(machine_);
+    tk::WaitForKey(machine_);
     return;
   }
   console_.SetColor(kWhite, 0);
@@ -278,10 +258,11 @@ void Valdor::AnimateTitle() {
 }
 
 Valdor::Step Valdor::ShowHelp() {
-  tk::SaveRect(machine_, gameImage_, 1, 1, 25, 80, 0, 0);
-  tk::RestoreRect(machine_, helpImage_, 1, 1, 25, 80, 0, 0);
-  WaitAnyKey(machine_);
-  tk::RestoreRect(machine_, gameImage_, 1, 1, 25, 80, 0, 0);
+  const tk::Rect screen = tk::kFullScreen;
+  tk::SaveRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  tk::RestoreRect(machine_, helpImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  tk::WaitForKey(machine_);
+  tk::RestoreRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   console_.Locate(std::nullopt, std::nullopt, 1);
   return Step::kReadMove;
 }
@@ -416,7 +397,7 @@ Valdor::Step Valdor::ReadMove() {
   typed_.clear();
   if (position_.drawOpen) {
     console_.SetColor(kBlinkWhite);
-    console_.PlayTone(kBeepHz, kBeepTicks);
+    tk::ErrorBeep(console_);
     console_.PrintText("Enter a card to draw or move ");
     console_.SetColor(kWhite);
   } else {
@@ -424,11 +405,7 @@ Valdor::Step Valdor::ReadMove() {
   }
   const std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
   for (;;) {
-    std::int16_t ascii = 0;
-    std::int16_t scan = 0;
-    std::int16_t left = 0;
-    std::int16_t right = 0;
-    tk::GetKey(machine_, 0, ascii, scan, left, right);
+    const int ascii = tk::WaitForKey(machine_).ascii;
     if (ascii == 13) break;
     if (ascii == 8) {
       if (!typed_.empty()) {
@@ -521,7 +498,7 @@ Valdor::Step Valdor::DrawPrompt() {
 Valdor::Step Valdor::ShowError() {
   console_.Locate(kPromptRow, kPromptCol);
   tk::ClearToEnd(machine_);
-  console_.PlayTone(kBeepHz, kBeepTicks);
+  tk::ErrorBeep(console_);
   console_.SetColor(kWhite, colours_.tableBack);
   console_.PrintText(ErrorMessage(errorCode_), true);
   bool arrowDrawn = false;
@@ -560,7 +537,7 @@ Valdor::Step Valdor::EndOfGame() {
   ShowStatistics();
   ShowEndChoices();
 
-  const std::string key = NextKeyChar(machine_);
+  const std::string key = tk::WaitForKeyChar(machine_);
   if (key == "Q") {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
     console_.ClearScreen();
