@@ -31,8 +31,10 @@ std::string Trimmed(std::string s) {
 
 // The shot taken while an error message was up (during its pause).
 const tk::ScreenImage* ShotWithMessage(const Rig& rig, const std::string& message) {
-  for (const auto& shot : rig.host.shots) {
-    if (Cut(ImageRow(shot, 22), 7, static_cast<int>(message.size())) == message) return &shot;
+  for (const auto& shot : rig.host.presented) {
+    if (Cut(ImageRow(shot.screen, 22), 7, static_cast<int>(message.size())) == message) {
+      return &shot.screen;
+    }
   }
   return nullptr;
 }
@@ -171,7 +173,7 @@ TEST(Rules, TableauMoveGoesOntoTheNextHigherCardOfItsSuit) {
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D", "8S", "7S"}, {"6D"}}));
   EXPECT_EQ(rig.game.position().cardsLeft, 5);
   // 6D fits nowhere: no 7D on top, no foundation.
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "6D{Enter}"));
   EXPECT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D", "8S", "7S"}, {"6D"}}));
@@ -210,7 +212,7 @@ TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
     Rig rig;
     rig.StartAndDeal();
     rig.SetLayout(c.layout, {"JH", "", "", ""});
-    rig.host.record = true;
+    rig.host.recordPresents = true;
     ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, c.typed + "{Enter}"));
     const tk::ScreenImage* shot = ShotWithMessage(rig, "That card can't be moved.");
     ASSERT_NE(shot, nullptr) << c.typed;
@@ -229,12 +231,12 @@ TEST(Rules, CardOnAFoundationHasNoArrow) {
   Rig rig;
   rig.StartAndDeal();
   rig.SetLayout({{"2C", "4D"}}, {"3H", "", "", ""});
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "2H{Enter}"));
   ASSERT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
   EXPECT_EQ(rig.game.arrow().shown, 0);
-  for (const auto& shot : rig.host.shots) {
-    for (int r : {5, 10, 15}) EXPECT_EQ(Trimmed(ImageRow(shot, r)), "");
+  for (const auto& shot : rig.host.presented) {
+    for (int r : {5, 10, 15}) EXPECT_EQ(Trimmed(ImageRow(shot.screen, r)), "");
   }
 }
 
@@ -299,7 +301,7 @@ TEST(Draw, RefusalsKeepTheDrawPrompt) {
     Rig rig;
     rig.StartAndDeal();
     rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}}, {"3H", "", "", ""}, 0, true);
-    rig.host.record = true;
+    rig.host.recordPresents = true;
     ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, c.keys));
     EXPECT_TRUE(rig.game.position().drawOpen) << c.keys;
     EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ") << c.keys;
@@ -315,7 +317,7 @@ TEST(Draw, AfterTheDrawNoShufflesAreLeft) {
   Rig rig;
   rig.StartAndDeal();
   rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}}, {}, 0, true);
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, "4H{Enter}S{Enter}"));
   EXPECT_NE(ShotWithMessage(rig, "No shuffles left!"), nullptr);
   EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
@@ -353,7 +355,7 @@ TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
   rig.host.Type("Q{Enter}");
   try {
     rig.game.Play(Step::kReadMove);
-  } catch (const tk::ScriptEnded&) {
+  } catch (const headless::ScriptEnded&) {
   }
   EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 1 game");
   EXPECT_EQ(rig.game.statistics().cardsLeftTotal, 52);

@@ -11,6 +11,7 @@
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
 #include "solitaire/valdor.h"
+#include "support/recording_host.h"
 #include "tests/solitaire/positions.h"
 #include "toolkit/machine.h"
 
@@ -18,21 +19,7 @@ namespace solitaire_test {
 
 using Step = solitaire::Valdor::Step;
 
-// The headless host, keeping every presented screen while `record` is set.
-class RecordingHost : public headless::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  bool record = false;
-  std::vector<tk::ScreenImage> shots;
-  void Present(const tk::Machine& machine) override {
-    HeadlessHost::Present(machine);
-    if (!record) return;
-    tk::ScreenImage image{};
-    const auto screen = machine.ActiveScreen();
-    std::copy(screen.begin(), screen.end(), image.begin());
-    shots.push_back(image);
-  }
-};
+using test_support::RecordingHost;
 
 // Row r (1-based) of a screen image as text.
 inline std::string ImageRow(const tk::ScreenImage& image, int r) {
@@ -72,7 +59,7 @@ class Rig {
     host.Type(std::string(kTitleKey) + std::string(keys));
     try {
       game.Run();
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       return true;
     } catch (const tk::ProgramExit&) {
       return false;
@@ -93,7 +80,7 @@ class Rig {
     host.Type(keys);
     try {
       game.Play(first);
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       return true;
     } catch (const tk::ProgramExit&) {
       return false;
