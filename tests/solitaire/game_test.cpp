@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_rows.h"
 #include "tests/solitaire/rig.h"
 
 namespace {
@@ -18,6 +19,7 @@ using solitaire_test::ImageRow;
 using solitaire_test::Rig;
 using solitaire_test::RigOptions;
 using solitaire_test::Step;
+using test_support::Rows;
 
 using Piles = std::vector<std::vector<std::string>>;
 
@@ -46,48 +48,54 @@ int TonesAt(const Rig& rig, int frequency) {
 }
 
 TEST(Board, FirstDealShowsSeventeenPilesOfThreeAndOneOfOne) {
-  Rig rig;
+  Rig rig;  // seed 1
   ASSERT_TRUE(rig.RunProgram(""));
-  const auto& g = rig.game.position();
-  for (int k = 1; k <= 17; ++k) EXPECT_EQ(g.piles[static_cast<std::size_t>(k)], 3);
-  EXPECT_EQ(g.piles[18], 1);
-  EXPECT_EQ(g.piles[19], 0);
-
-  // Where each pile starts: eight on each of the first two lines, then two.
-  const std::vector<std::pair<int, int>> places = {
-      {6, 10},  {6, 18},  {6, 26},  {6, 34},  {6, 42},  {6, 50},  {6, 58},  {6, 66},  {11, 10},
-      {11, 18}, {11, 26}, {11, 34}, {11, 42}, {11, 50}, {11, 58}, {11, 66}, {16, 10}, {16, 18}};
-  int pos = 1;
-  for (int k = 1; k <= 18; ++k) {
-    const auto [r, c] = places[static_cast<std::size_t>(k - 1)];
-    const int n = g.piles[static_cast<std::size_t>(k)];
-    for (int j = 0; j < n; ++j) {
-      const int card = g.deck[static_cast<std::size_t>(pos++)];
-      EXPECT_EQ(rig.CharAt(r, c + j), solitaire::Valdor::RankLetter(card)[0])
-          << "pile " << k << " card " << j;
-      EXPECT_EQ(rig.CharAt(r + 1, c + j), solitaire::SuitOf(card) + 3);
-      const std::uint8_t attr = solitaire::SuitOf(card) < 2 ? 0x74 : 0x70;
-      EXPECT_EQ(rig.AttrAt(r, c + j), attr) << "pile " << k << " card " << j;
+  // Eight piles on each of the first two lines, then two; each pile fanned
+  // from its bottom card, the top card's face whole, its corner showing
+  // suit above rank.
+  EXPECT_EQ(Rows(rig.machine.ActiveScreen(), 1, 25),
+            "\n"
+            "      Valdorette                                          Deal    Cards\n"
+            "                                                            2       52\n"
+            "\n"
+            "\n"
+            "         K7T     2T6     JQ2     2A2     9A4     5A7     3Q7     A6J\n"
+            "         ♣♦♦     ♥♠♦     ♦♠♦     ♠♦♣     ♠♣♦     ♠♠♣     ♦♦♠     ♥♠♣\n"
+            "               ♦       ♦       ♦       ♣       ♦       ♣       ♠       ♣\n"
+            "               T       6       2       2       4       7       7       J\n"
+            "\n"
+            "         6K3     8QT     4J4     K88     998     JQ5     53T     793\n"
+            "         ♣♥♠     ♦♣♣     ♥♠♠     ♠♣♠     ♣♦♥     ♥♥♣     ♥♣♥     ♥♥♥\n"
+            "               ♠       ♣       ♠       ♠       ♥       ♣       ♥       ♥\n"
+            "               3       T       4       8       8       5       T       3\n"
+            "\n"
+            "         46K     5\n"
+            "         ♣♥♦     ♦\n"
+            "               ♦     ♦\n"
+            "               K     5\n"
+            "\n"
+            "\n"
+            "         What is your move\n"
+            "\n"
+            "                           (Q)uit (H)elp (S)huffle\n"
+            "\n");
+  // Hearts and diamonds in red, clubs and spades in black, on grey faces a
+  // pile wide plus four; a table column between piles.
+  for (int r : {6, 11, 16}) {
+    for (int c = 1; c <= 80; ++c) {
+      const std::uint8_t attr = rig.AttrAt(r, c);
+      if ((attr & 0x70) != 0x70) {
+        EXPECT_EQ(attr, kTable) << r << "," << c;
+        continue;
+      }
+      const std::uint8_t suit = rig.CharAt(r + 1, c);
+      if (suit == ' ') continue;  // the rest of a top card's face
+      EXPECT_EQ(attr, suit == 3 || suit == 4 ? 0x74 : 0x70) << r << "," << c;
+      EXPECT_EQ(rig.AttrAt(r + 1, c), attr) << r + 1 << "," << c;
     }
-    // The top card's corner: suit above rank at the face's right edge.
-    const int top = g.deck[static_cast<std::size_t>(pos - 1)];
-    EXPECT_EQ(rig.CharAt(r + 2, c + n + 3), solitaire::SuitOf(top) + 3) << "pile " << k;
-    EXPECT_EQ(rig.CharAt(r + 3, c + n + 3), solitaire::Valdor::RankLetter(top)[0]) << "pile " << k;
-    EXPECT_EQ(rig.AttrAt(r + 3, c + n + 4), kTable) << "one table column after pile " << k;
   }
-  // Pile 18 is one card: a whole 5 by 4 face at column 18.
-  const int last = g.deck[52];
-  const std::string rank = solitaire::Valdor::RankLetter(last);
-  const std::string suit = Cut(rig.Row(17), 18, 1);
-  EXPECT_EQ(Cut(rig.Row(16), 18, 5), rank + "    ");
-  EXPECT_EQ(Cut(rig.Row(18), 18, 5), "    " + suit);
-  EXPECT_EQ(Cut(rig.Row(19), 18, 5), "    " + rank);
-
-  EXPECT_EQ(Trimmed(rig.Row(2)),
-            std::string(6, ' ') + "Valdorette" + std::string(42, ' ') + "Deal    Cards");
-  EXPECT_EQ(Trimmed(rig.Row(3)), std::string(60, ' ') + "2" + std::string(7, ' ') + "52");
-  EXPECT_EQ(Cut(rig.Row(22), 7, 21), "   What is your move ");
-  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(27, ' ') + "(Q)uit (H)elp (S)huffle");
+  EXPECT_EQ(rig.AttrAt(6, 16), 0x74) << "the face in the red top card's colour";
+  EXPECT_EQ(rig.AttrAt(6, 17), kTable) << "one table column after the face";
   EXPECT_EQ(rig.AttrAt(2, 7), kTable);
 }
 
