@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rig.h"
 #include "support/screen_rows.h"
-#include "tests/solitaire/rig.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
+#include "positions.h"
 #include "solitaire/valdor.h"
 #include "support/recording_host.h"
-#include "tests/solitaire/positions.h"
 #include "toolkit/machine.h"
 
 namespace solitaire_test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/solitaire/positions.h"
+#include "positions.h"
 #include "toolkit/random.h"
 
 namespace {

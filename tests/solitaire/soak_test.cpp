@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/solitaire/rig.h"
+#include "rig.h"
 #include "toolkit/text.h"
 
 namespace {
