@@ -70,7 +70,7 @@ class Rig {
   explicit Rig(const RigOptions& options = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, options.seed) {}
+        game(machine, tk::GameOptions{options.seed, {}}) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.

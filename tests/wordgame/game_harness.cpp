@@ -76,9 +76,9 @@ headless::HeadlessHost::Options HostOptions(const PlayOptions& options) {
 }  // namespace
 
 GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machine(host) {
-  Zephor::Options gameOptions;
+  tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
-  gameOptions.wordFilePaths = options.wordFilePaths;
+  gameOptions.dataFilePaths = options.wordFilePaths;
   game = std::make_unique<Zephor>(machine, gameOptions);
   host.recordPresents = options.recordPresents;
   host.Type(options.keys);
