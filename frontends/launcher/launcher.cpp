@@ -138,7 +138,7 @@ void Usage(std::ostream& out, const ProgramInfo& info) {
       << "Options:\n";
   for (const Option& option : kOptions) {
     std::string left(option.name);
-    if (!option.value.empty()) left += " " + std::string(option.value);
+    if (!option.value.empty()) left.append(" ").append(option.value);
     left.resize(std::max(left.size() + 1, kOptionColumn), ' ');
     std::string_view help = option.help;
     for (;;) {
