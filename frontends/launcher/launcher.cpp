@@ -1,13 +1,19 @@
 #include "frontends/launcher/launcher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -37,13 +43,57 @@ struct Parsed {
   std::string tail;  // the command tail
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out += text.str();
-  return true;
+// Key scripts are read up to this size: a longer one (or an endless device
+// such as /dev/zero) is refused instead of filling the memory.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+enum class ReadResult { kRead, kCannotRead, kTooLong };
+
+// Adds the file's bytes to `out`, keeping `out` within kMaxScriptBytes. A
+// folder cannot be read, as a missing file cannot.
+ReadResult ReadScript(const std::string& path, std::string& out) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kCannotRead;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return ReadResult::kCannotRead;
+  }
+  ReadResult result = ReadResult::kRead;
+  std::array<char, 65536> chunk{};
+  for (;;) {
+    const ssize_t got = read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result = ReadResult::kCannotRead;
+      break;
+    }
+    if (got == 0) break;
+    if (static_cast<std::size_t>(got) > kMaxScriptBytes - out.size()) {
+      result = ReadResult::kTooLong;
+      break;
+    }
+    out.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return result;
+}
+
+std::string TooLong(const std::string& what) {
+  return what + " longer than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+}
+
+// Writes `text` to standard output and flushes it; false when it could not
+// be written (a full disk, a closed pipe), with the reason in `error`.
+bool WriteOut(const std::string& text, std::string& error) {
+  errno = 0;
+  std::cout << text;
+  std::cout.flush();
+  if (std::cout) return true;
+  error = std::string("cannot write to standard output") +
+          (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+  std::cout.clear();
+  return false;
 }
 
 // One option of the programs: its name (and another spelling, not shown in
@@ -103,7 +153,14 @@ const Option kOptions[] = {
      }},
     {"--keys", "", "FILE", "key script to type (implies --headless)",
      [](Parsed& p, const std::string& path) -> std::string {
-       if (!ReadFile(path, p.keys)) return "cannot read the key script '" + path + "'";
+       switch (ReadScript(path, p.keys)) {
+         case ReadResult::kCannotRead:
+           return "cannot read the key script '" + path + "'";
+         case ReadResult::kTooLong:
+           return TooLong("the key script '" + path + "' is");
+         case ReadResult::kRead:
+           break;
+       }
        p.headless = true;
        return "";
      }},
@@ -112,6 +169,9 @@ const Option kOptions[] = {
      "{Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
      "lets N clock ticks pass",
      [](Parsed& p, const std::string& text) -> std::string {
+       if (text.size() > kMaxScriptBytes - std::min(p.keys.size(), kMaxScriptBytes)) {
+         return TooLong("the key scripts are");
+       }
        p.keys += text;
        p.headless = true;
        return "";
@@ -256,13 +316,16 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     Usage(std::cerr, info);
     return 2;
   }
-  if (p.help) {
-    Usage(std::cout, info);
-    return 0;
-  }
-  if (p.version) {
-    std::cout << info.name << " " << Version() << "\n";
-    return 0;
+  if (p.help || p.version) {
+    std::ostringstream text;
+    if (p.help) {
+      Usage(text, info);
+    } else {
+      text << info.name << " " << Version() << "\n";
+    }
+    if (WriteOut(text.str(), error)) return 0;
+    std::cerr << info.name << ": " << error << "\n";
+    return 1;
   }
 
   std::string report;
@@ -281,9 +344,15 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     try {
       status = RunOn(host, p, info, game, report, machine);
     } catch (const headless::ScriptEnded&) {
-      status = 0;
+      status = machine ? machine->StoppedStatus() : 0;
     }
-    if (machine) std::cout << headless::ScreenText(*machine);
+    // The screen is the run's result: a screen that could not be written is
+    // a failed run.
+    if (machine && !WriteOut(headless::ScreenText(*machine), error)) {
+      if (!report.empty()) std::cerr << report << "\n";
+      std::cerr << info.name << ": the final screen was lost: " << error << "\n";
+      return status != 0 ? status : 1;
+    }
   } else {
     int quitSignal = 0;
     try {
