@@ -41,6 +41,7 @@ struct Parsed {
   bool noBell = false;
   std::string keys;  // key script text for the headless host
   std::string tail;  // the command tail
+  ProgramArgs programArgs;
 };
 
 // Key scripts are read up to this size: a longer one (or an endless device
@@ -192,22 +193,27 @@ const Option kOptions[] = {
 // blanks, then the text; further lines of the text under the first.
 constexpr std::size_t kOptionColumn = 14;
 
+void UsageLine(std::ostream& out, std::string_view name, std::string_view value,
+               std::string_view help) {
+  std::string left(name);
+  if (!value.empty()) left.append(" ").append(value);
+  left.resize(std::max(left.size() + 1, kOptionColumn), ' ');
+  for (;;) {
+    const std::size_t lineEnd = help.find('\n');
+    out << "  " << left << help.substr(0, lineEnd) << "\n";
+    if (lineEnd == std::string_view::npos) break;
+    help.remove_prefix(lineEnd + 1);
+    left.assign(kOptionColumn, ' ');
+  }
+}
+
 void Usage(std::ostream& out, const ProgramInfo& info) {
   out << "Usage: " << info.name << " [options] [command tail]\n"
       << info.title << "\n\n"
       << "Options:\n";
-  for (const Option& option : kOptions) {
-    std::string left(option.name);
-    if (!option.value.empty()) left.append(" ").append(option.value);
-    left.resize(std::max(left.size() + 1, kOptionColumn), ' ');
-    std::string_view help = option.help;
-    for (;;) {
-      const std::size_t lineEnd = help.find('\n');
-      out << "  " << left << help.substr(0, lineEnd) << "\n";
-      if (lineEnd == std::string_view::npos) break;
-      help.remove_prefix(lineEnd + 1);
-      left.assign(kOptionColumn, ' ');
-    }
+  for (const Option& option : kOptions) UsageLine(out, option.name, option.value, option.help);
+  for (const ProgramOption& option : info.options) {
+    UsageLine(out, option.name, option.value, option.help);
   }
   if (!info.tailHelp.empty()) out << "\n" << info.tailHelp << "\n";
 }
@@ -220,7 +226,7 @@ const Option* FindOption(std::string_view arg) {
 }
 
 // Returns false with a message on a bad option.
-bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
+bool Parse(int argc, char** argv, const ProgramInfo& info, Parsed& p, std::string& error) {
   std::vector<std::string> tail;
   bool optionsDone = false;
   for (int i = 1; i < argc; ++i) {
@@ -231,6 +237,24 @@ bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
     }
     if (arg == "--") {
       optionsDone = true;
+      continue;
+    }
+    const auto own = std::find_if(info.options.begin(), info.options.end(),
+                                  [&](const ProgramOption& o) { return o.name == arg; });
+    if (own != info.options.end()) {
+      std::string value;
+      if (!own->value.empty()) {
+        if (i + 1 >= argc) {
+          error = std::string(arg) + " needs a value";
+          return false;
+        }
+        value = argv[++i];
+      }
+      if (own->toGame) {
+        own->toGame(p.game, value);
+      } else {
+        p.programArgs.emplace_back(own->name, value);
+      }
       continue;
     }
     const Option* option = FindOption(arg);
@@ -311,7 +335,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   Parsed p;
   if (!info.dataFile.empty()) p.game.dataFilePaths = DataFilePaths(info.dataFile);
   std::string error;
-  if (!Parse(argc, argv, p, error)) {
+  if (!Parse(argc, argv, info, p, error)) {
     std::cerr << info.name << ": " << error << "\n";
     Usage(std::cerr, info);
     return 2;
@@ -326,6 +350,10 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     if (WriteOut(text.str(), error)) return 0;
     std::cerr << info.name << ": " << error << "\n";
     return 1;
+  }
+
+  if (!p.programArgs.empty() && info.command) {
+    if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
   }
 
   std::string report;
