@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "frontends/raster/raster.h"
+#if GAMES_SOUND_SDL
+#include "frontends/sound/sdl_tone_player.h"
+#endif
 #include "frontends/window/window_host.h"
 #include "solitaire/valdor.h"
 #include "toolkit/machine.h"
@@ -52,17 +55,21 @@ Rgb3 ShownDot(const Shot& shot, raster::Rect picture, int x, int y) {
 // A game in a window, with a hook called at every wait for a key.
 class WindowGame {
  public:
-  explicit WindowGame(bool mono = false, int width = 0, int height = 0) {
+  explicit WindowGame(bool mono = false, int width = 0, int height = 0,
+                      std::unique_ptr<sound::TonePlayer> player = nullptr) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowOptions options;
     options.title = "test";
     options.monochrome = mono;
     options.width = width;
     options.height = height;
-    options.onIdle = [this] {
-      if (onIdle) onIdle();
+    // VALDOR's title animates until a key comes, so tests act in pauses
+    // too, unless told to act at waits for a key only (ZEPHOR flushes keys
+    // typed during some of its pauses).
+    options.onIdle = [this](bool keyWait) {
+      if ((keyWait || !keyWaitsOnly) && onIdle) onIdle();
     };
-    host = std::make_unique<WindowHost>(options, nullptr);
+    host = std::make_unique<WindowHost>(options, std::move(player));
     machine = std::make_unique<tk::Machine>(*host);
   }
 
@@ -119,6 +126,7 @@ class WindowGame {
   std::unique_ptr<WindowHost> host;
   std::unique_ptr<tk::Machine> machine;
   std::function<void()> onIdle;
+  bool keyWaitsOnly = false;
 };
 
 void PlayValdor(tk::Machine& machine, const tk::GameOptions& options) {
@@ -229,6 +237,63 @@ TEST(WindowGames, TheCursorBlinksInTimeWhileTheGameWaits) {
   EXPECT_LE(total.count(), 2000);
 }
 
+struct Press {
+  int scancode;
+  std::uint16_t mod;
+  std::string text;
+};
+
+// Plays a game to its end through the window, one key at each wait (or each
+// wait for a key); returns the exit status the game ended with (-1: it did
+// not end).
+int PlayToTheEnd(const std::function<void(tk::Machine&, const tk::GameOptions&)>& game,
+                 const std::vector<Press>& presses, bool keyWaitsOnly) {
+  WindowGame w;
+  w.keyWaitsOnly = keyWaitsOnly;
+  std::size_t next = 0;
+  w.onIdle = [&] {
+    if (next == presses.size()) throw Done{};  // waits for more than was typed
+    const Press& p = presses[next++];
+    w.host->SimulateKey(p.scancode, p.mod, p.text);
+  };
+  tk::GameOptions options;
+  options.seed = 12;
+  options.dataFilePaths = {ZEPHOR_DAT};
+  try {
+    game(*w.machine, options);
+    return 0;
+  } catch (const tk::ProgramExit& exit) {
+    EXPECT_EQ(next, presses.size()) << "ended before every key was used";
+    return exit.status();
+  } catch (const Done&) {
+    return -1;
+  }
+}
+
+TEST(WindowGames, EachGamePlaysToItsEnd) {
+  // VALDOR: past the title, give the game up, and leave from the scores.
+  EXPECT_EQ(PlayToTheEnd(PlayValdor,
+                         {{SDL_SCANCODE_X, 0, "x"},
+                          {SDL_SCANCODE_Q, 0, "q"},
+                          {SDL_SCANCODE_RETURN, 0, ""},
+                          {SDL_SCANCODE_Q, 0, "q"}},
+                         false),
+            0);
+  // ZEPHOR: the computer's word, a guess, the help pages through Alt+1 (F1),
+  // F10 to give up, Y to see the word, Q to quit.
+  std::vector<Press> presses = {{SDL_SCANCODE_X, 0, "x"}, {SDL_SCANCODE_N, 0, "n"}};
+  for (char c : std::string("STREAM")) {
+    presses.push_back({SDL_SCANCODE_A + (c - 'A'), KMOD_LSHIFT, std::string(1, c)});
+  }
+  presses.push_back({SDL_SCANCODE_RETURN, 0, ""});
+  presses.push_back({SDL_SCANCODE_1, KMOD_LALT, "1"});  // the text of Alt+1 is not typed
+  for (int page = 0; page < 3; ++page) presses.push_back({SDL_SCANCODE_Z, 0, "z"});
+  presses.push_back({SDL_SCANCODE_F10, 0, ""});
+  presses.push_back({SDL_SCANCODE_Y, 0, "y"});
+  presses.push_back({SDL_SCANCODE_Q, 0, "q"});
+  EXPECT_EQ(PlayToTheEnd(PlayZephor, presses, true), 0);
+}
+
 TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
   for (const auto& game : {PlayValdor, PlayZephor}) {
     WindowGame w;
@@ -263,6 +328,39 @@ TEST(WindowGames, AltEnterTogglesFullScreenAndTypesNothing) {
   w.Run(PlayZephor);
   EXPECT_EQ(step, 2);
 }
+
+#if GAMES_SOUND_SDL
+TEST(WindowGames, TonesPlayBesideTheWindow) {
+  // The sound player loads the same SDL library on a thread of its own and
+  // opens an audio device (SDL's dummy one) while the window runs; the game
+  // goes on, and the player and the window close in turn.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto player = std::make_unique<sound::SdlTonePlayer>();
+  sound::SdlTonePlayer* tones = player.get();
+  WindowGame w(false, 640, 480, std::move(player));
+  int step = 0;
+  w.onIdle = [&] {
+    if (step == 0) {
+      w.host->SimulateKey(SDL_SCANCODE_X, 0, "x");
+    } else if (step == 1 && w.Text(22, 22, 5) == "Hit Y") {
+      w.host->SimulateKey(SDL_SCANCODE_N, 0, "n");  // the computer chooses
+    } else if (step == 2 && w.Text(3, 4, 5) == "Guess") {
+      w.host->SimulateKey(SDL_SCANCODE_RETURN, 0, "");  // an empty guess: the error beep
+    } else if (step == 3) {
+      EXPECT_NE(tones->GetState(), sound::SdlTonePlayer::State::kIdle) << "no tone was asked for";
+      EXPECT_TRUE(tones->WaitUntilOpen());
+      EXPECT_TRUE(tones->WaitUntilPlayed(std::chrono::seconds(5)));
+      w.ExpectShowsTheMachine();
+      throw Done{};
+    } else {
+      return;
+    }
+    ++step;
+  };
+  w.Run(PlayZephor);
+  EXPECT_EQ(step, 3);
+}
+#endif
 
 TEST(WindowGames, MonochromeUsesThePhosphor) {
   WindowGame w(true);
