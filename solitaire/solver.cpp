@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace solitaire {
 
@@ -21,6 +25,8 @@ struct Key {
   std::uint64_t b = 0;
   bool operator==(const Key&) const = default;
 };
+// The table's slots are zeroed memory.
+static_assert(std::is_trivially_copyable_v<Key>);
 
 constexpr std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 30;
@@ -71,10 +77,13 @@ class LostTable {
   explicit LostTable(std::size_t bytes) {
     std::size_t slots = 1;
     while (slots * 2 * sizeof(Key) <= bytes) slots *= 2;
-    slots_.assign(slots, Key{});
+    // Zeroed by calloc, which for a large table takes fresh pages from the
+    // system: a short search touches, and pays for, only the slots it uses.
+    slots_.reset(static_cast<Key*>(std::calloc(slots, sizeof(Key))));
+    if (!slots_) throw std::bad_alloc();
     mask_ = slots - 1;
   }
-  std::size_t Bytes() const { return slots_.size() * sizeof(Key); }
+  std::size_t Bytes() const { return (mask_ + 1) * sizeof(Key); }
 
   bool Contains(const Key& key) const {
     for (std::size_t i = 0; i < kProbes; ++i) {
@@ -95,7 +104,10 @@ class LostTable {
 
  private:
   static constexpr std::size_t kProbes = 4;
-  std::vector<Key> slots_;
+  struct Free {
+    void operator()(Key* keys) const { std::free(keys); }
+  };
+  std::unique_ptr<Key[], Free> slots_;
   std::size_t mask_ = 0;
 };
 
