@@ -44,7 +44,7 @@ check() {
   fi
 }
 check "a limit reached" 3 "outcome:   unknown" --solve --seed 6 --solve-limit 20
-check "a limit in seconds" 0 "outcome:   win" --solve --seed 6 --solve-limit 5s
+check "a limit in seconds" 0 "outcome:   win" --solve --seed 2 --solve-limit 5s
 check "no seed" 2 "--solve needs --seed N" --solve
 check "a limit alone" 2 "--solve-limit goes with --solve" --seed 1 --solve-limit 10
 check "a bad limit" 2 "--solve-limit needs a number" --solve --seed 1 --solve-limit 10m

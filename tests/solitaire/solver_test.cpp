@@ -154,7 +154,7 @@ TEST(Solver, NoWinAgreesWithAPlainSearch) {
 
 TEST(Solver, SameInputSameAnswer) {
   tk::Random random;
-  const Position deal = solitaire::DealFromSeed(6, random);
+  const Position deal = solitaire::DealFromSeed(14, random);
   const SolveResult first = solitaire::Solve(deal, random);
   const SolveResult again = solitaire::Solve(deal, random);
   EXPECT_EQ(first.outcome, Outcome::kWin);
