@@ -240,6 +240,30 @@ TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
   }
 }
 
+TEST(WindowGames, AltEnterTogglesFullScreenAndTypesNothing) {
+  WindowGame w(false, 1280, 960);
+  int step = 0;
+  w.onIdle = [&] {
+    if (step == 0) {
+      EXPECT_FALSE(w.host->Fullscreen());
+      w.host->SimulateKey(SDL_SCANCODE_RETURN, KMOD_LALT, "");
+      step = 1;
+    } else if (step == 1) {
+      EXPECT_TRUE(w.host->Fullscreen());
+      EXPECT_EQ(w.machine->KeysBuffered(), 0U);  // the title still waits
+      w.ExpectShowsTheMachine();                 // drawn again at the new size
+      w.host->SimulateKey(SDL_SCANCODE_KP_ENTER, KMOD_LALT, "");
+      step = 2;
+    } else {
+      EXPECT_FALSE(w.host->Fullscreen());
+      w.ExpectShowsTheMachine();
+      throw Done{};
+    }
+  };
+  w.Run(PlayZephor);
+  EXPECT_EQ(step, 2);
+}
+
 TEST(WindowGames, MonochromeUsesThePhosphor) {
   WindowGame w(true);
   w.onIdle = [&] {
