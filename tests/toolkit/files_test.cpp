@@ -56,7 +56,9 @@ class NoDescriptorLeft {
  public:
   NoDescriptorLeft() {
     ::getrlimit(RLIMIT_NOFILE, &saved_);
-    const int lowestFree = ::dup(0);
+    // The system gives out the lowest free number.
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(lowestFree, 0);
     ::close(lowestFree);
     rlimit lowered = saved_;
     lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
