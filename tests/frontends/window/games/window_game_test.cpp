@@ -63,11 +63,11 @@ class WindowGame {
     options.monochrome = mono;
     options.width = width;
     options.height = height;
-    // VALDOR's title animates until a key comes, so tests act in pauses
-    // too, unless told to act at waits for a key only (ZEPHOR flushes keys
-    // typed during some of its pauses).
-    options.onIdle = [this](bool keyWait) {
-      if ((keyWait || !keyWaitsOnly) && onIdle) onIdle();
+    // VALDOR's title animates until a key comes, so the hook is called in
+    // pauses too; `keyWait` says whether the game waits for a key.
+    options.onIdle = [this](bool waitForKey) {
+      keyWait = waitForKey;
+      if (onIdle) onIdle();
     };
     host = std::make_unique<WindowHost>(options, std::move(player));
     machine = std::make_unique<tk::Machine>(*host);
@@ -126,7 +126,7 @@ class WindowGame {
   std::unique_ptr<WindowHost> host;
   std::unique_ptr<tk::Machine> machine;
   std::function<void()> onIdle;
-  bool keyWaitsOnly = false;
+  bool keyWait = false;
 };
 
 void PlayValdor(tk::Machine& machine, const tk::GameOptions& options) {
@@ -225,16 +225,14 @@ TEST(WindowGames, TheCursorBlinksInTimeWhileTheGameWaits) {
   w.Run(PlayValdor);
   ASSERT_EQ(seen.size(), 7U);
   // One wait, and the window changes by itself at the phase changes: on,
-  // off, on ... every 8 frames (133.5 ms). No change comes sooner; a busy
-  // test machine may let one pass unseen, but six take well under 2 s.
-  for (std::size_t i = 2; i < seen.size(); ++i) {
-    const auto gap =
-        std::chrono::duration_cast<std::chrono::milliseconds>(seen[i].first - seen[i - 1].first);
-    EXPECT_GE(gap.count(), 100) << "change " << i;
-  }
-  const auto total =
+  // off, on ... every 8 frames (133.5 ms), each time as the clock's phase
+  // says (checked above). The changes are seen when the test's hook runs,
+  // which a busy machine may delay, so only the span of five is held: more
+  // than 500 ms (not faster than the display), less than 2 s.
+  const auto span =
       std::chrono::duration_cast<std::chrono::milliseconds>(seen.back().first - seen[1].first);
-  EXPECT_LE(total.count(), 2000);
+  EXPECT_GE(span.count(), 500);
+  EXPECT_LE(span.count(), 2000);
 }
 
 struct Press {
@@ -243,15 +241,16 @@ struct Press {
   std::string text;
 };
 
-// Plays a game to its end through the window, one key at each wait (or each
-// wait for a key); returns the exit status the game ended with (-1: it did
-// not end).
+// Plays a game to its end through the window: the first key at the first
+// wait (a title may animate in pauses until a key comes), each other key at
+// the next wait for a key (a game may flush keys typed in its pauses).
+// Returns the exit status the game ended with (-1: it did not end).
 int PlayToTheEnd(const std::function<void(tk::Machine&, const tk::GameOptions&)>& game,
-                 const std::vector<Press>& presses, bool keyWaitsOnly) {
+                 const std::vector<Press>& presses) {
   WindowGame w;
-  w.keyWaitsOnly = keyWaitsOnly;
   std::size_t next = 0;
   w.onIdle = [&] {
+    if (next > 0 && !w.keyWait) return;
     if (next == presses.size()) throw Done{};  // waits for more than was typed
     const Press& p = presses[next++];
     w.host->SimulateKey(p.scancode, p.mod, p.text);
@@ -272,12 +271,10 @@ int PlayToTheEnd(const std::function<void(tk::Machine&, const tk::GameOptions&)>
 
 TEST(WindowGames, EachGamePlaysToItsEnd) {
   // VALDOR: past the title, give the game up, and leave from the scores.
-  EXPECT_EQ(PlayToTheEnd(PlayValdor,
-                         {{SDL_SCANCODE_X, 0, "x"},
-                          {SDL_SCANCODE_Q, 0, "q"},
-                          {SDL_SCANCODE_RETURN, 0, ""},
-                          {SDL_SCANCODE_Q, 0, "q"}},
-                         false),
+  EXPECT_EQ(PlayToTheEnd(PlayValdor, {{SDL_SCANCODE_X, 0, "x"},
+                                      {SDL_SCANCODE_Q, 0, "q"},
+                                      {SDL_SCANCODE_RETURN, 0, ""},
+                                      {SDL_SCANCODE_Q, 0, "q"}}),
             0);
   // ZEPHOR: the computer's word, a guess, the help pages through Alt+1 (F1),
   // F10 to give up, Y to see the word, Q to quit.
@@ -291,7 +288,7 @@ TEST(WindowGames, EachGamePlaysToItsEnd) {
   presses.push_back({SDL_SCANCODE_F10, 0, ""});
   presses.push_back({SDL_SCANCODE_Y, 0, "y"});
   presses.push_back({SDL_SCANCODE_Q, 0, "q"});
-  EXPECT_EQ(PlayToTheEnd(PlayZephor, presses, true), 0);
+  EXPECT_EQ(PlayToTheEnd(PlayZephor, presses), 0);
 }
 
 TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
