@@ -46,7 +46,7 @@ std::optional<int> SolveCommand(const launcher::ProgramArgs& args, const tk::Gam
         std::cerr << "zephor: --solve needs a word of six letters, not '" << value << "'\n";
         return 2;
       }
-      std::cout << wordgame::SolvedGameText(solver, wordgame::SolveWord(solver, secret));
+      std::cout << wordgame::SolvedGameText(wordgame::SolveWord(solver, secret));
     } else if (name == "--solve-all") {
       const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
       std::cout << wordgame::SolvedAllText(wordgame::SolveAll(solver, threads), threads);

@@ -99,11 +99,7 @@ Solver::Solver(std::vector<std::string> words, Tuning tuning)
       pairHits_[b * n + a] = static_cast<std::uint8_t>(hits);
     }
   }
-  if (n > 0) {
-    std::vector<int> all(n);
-    std::iota(all.begin(), all.end(), 0);
-    first_ = Best(all);
-  }
+  first_ = {std::string(kFirstGuess), IndexOf(kFirstGuess) >= 0};
 }
 
 int Solver::IndexOf(std::string_view guess) const {
@@ -189,37 +185,49 @@ std::string Solver::GrowProbe(std::span<const int> candidates, std::string probe
 std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates,
                                               std::size_t keep) const {
   const std::size_t n = words_.size();
-  std::vector<Scored> scored;
-  scored.reserve(n + static_cast<std::size_t>(tuning_.probeStarts));
+  std::vector<double> weights(candidates.size());
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    weights[k] = difficulty_[static_cast<std::size_t>(candidates[k])];
+  }
+  // Every dictionary word by its one-step estimate; ties go to the earlier.
+  std::vector<std::pair<double, int>> ranked(n);
   for (std::size_t g = 0; g < n; ++g) {
     Outcomes o;
     const std::uint8_t* row = &pairHits_[g * n];
-    for (const int c : candidates) {
-      const std::uint8_t h = row[static_cast<std::size_t>(c)];
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const std::uint8_t h = row[static_cast<std::size_t>(candidates[k])];
       ++o.count[h];
-      o.weight[h] += difficulty_[static_cast<std::size_t>(c)];
+      o.weight[h] += weights[k];
     }
-    scored.push_back({OneStep(o, true), {words_[g], true}});
+    ranked[g] = {OneStep(o, true), static_cast<int>(g)};
   }
-  const auto better = [](const Scored& a, const Scored& b) { return a.value < b.value; };
-  std::stable_sort(scored.begin(), scored.end(), better);
+  const std::size_t top =
+      std::min(n, std::max(keep, static_cast<std::size_t>(tuning_.probeStarts)));
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(top),
+                    ranked.end());
+  std::vector<Scored> scored;
+  for (std::size_t t = 0; t < top; ++t) {
+    scored.push_back({ranked[t].first, {words_[static_cast<std::size_t>(ranked[t].second)], true}});
+  }
   // Guesses of any letters, grown from the best words.
-  const auto starts = std::min<std::size_t>(static_cast<std::size_t>(tuning_.probeStarts), n);
+  const auto starts = std::min<std::size_t>(static_cast<std::size_t>(tuning_.probeStarts), top);
   for (std::size_t s = 0; s < starts; ++s) {
     const std::string probe = GrowProbe(candidates, scored[s].choice.guess);
     if (IndexOf(probe) >= 0) continue;
     bool seen = false;
-    for (std::size_t t = n; t < scored.size(); ++t) seen = seen || scored[t].choice.guess == probe;
+    for (const Scored& other : scored) seen = seen || other.choice.guess == probe;
     if (seen) continue;
     Outcomes o;
-    for (const int c : candidates) {
-      const int h = HitsOf(probe, letters_[static_cast<std::size_t>(c)]);
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const int h = HitsOf(probe, letters_[static_cast<std::size_t>(candidates[k])]);
       ++o.count[static_cast<std::size_t>(h)];
-      o.weight[static_cast<std::size_t>(h)] += difficulty_[static_cast<std::size_t>(c)];
+      o.weight[static_cast<std::size_t>(h)] += weights[k];
     }
     scored.push_back({OneStep(o, false), {probe, false}});
   }
-  std::stable_sort(scored.begin(), scored.end(), better);
+  // Words before probes of the same estimate, each kind in its order.
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const Scored& a, const Scored& b) { return a.value < b.value; });
   if (scored.size() > keep) scored.resize(keep);
   return scored;
 }
@@ -312,6 +320,12 @@ Solver::Choice Solver::Best(std::span<const int> candidates) const {
     }
   }
   return best;
+}
+
+double Solver::ExpectedCost(std::span<const int> candidates, const Choice& guess) const {
+  double weight = 0.0;
+  for (const int c : candidates) weight += difficulty_[static_cast<std::size_t>(c)];
+  return weight > 0.0 ? Weigh(candidates, guess, tuning_.depth - 1) / weight : 0.0;
 }
 
 Solver::Choice Solver::Next(const Clues& clues) const {
@@ -534,15 +548,21 @@ SolvedGame SolveWord(const Solver& solver, std::string_view secret, int maxGuess
 }
 
 SolvedAll SolveAll(const Solver& solver, unsigned threads) {
+  std::vector<std::string> words;
+  for (int i = 0; i < solver.WordCount(); ++i) words.push_back(solver.Word(i));
+  return SolveAll(solver, threads, words);
+}
+
+SolvedAll SolveAll(const Solver& solver, unsigned threads, std::span<const std::string> secrets) {
   const auto start = std::chrono::steady_clock::now();
   SolvedAll all;
-  const auto n = static_cast<std::size_t>(solver.WordCount());
+  const std::size_t n = secrets.size();
   all.games.resize(n);
   DecisionMemo memo(solver);
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < n; i = next++) {
-      all.games[i] = Play(solver, solver.Word(static_cast<int>(i)), 200, &memo);
+      all.games[i] = Play(solver, secrets[i], 200, &memo);
     }
   };
   std::vector<std::thread> pool;
@@ -581,7 +601,7 @@ std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes) {
   return words;
 }
 
-std::string SolvedGameText(const Solver& solver, const SolvedGame& game) {
+std::string SolvedGameText(const SolvedGame& game) {
   std::string text = "Guess  Word    Hits  Words left\n";
   int number = 0;
   for (const SolvedStep& step : game.steps) {
@@ -591,7 +611,6 @@ std::string SolvedGameText(const Solver& solver, const SolvedGame& game) {
                   step.hits, step.left, step.isWord ? "" : "  (not a word: costs 3)");
     text += line;
   }
-  (void)solver;
   char line[120];
   if (game.won) {
     std::snprintf(line, sizeof line, "Found in %d guesses: score %s, total %s\n", game.guesses,

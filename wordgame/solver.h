@@ -23,6 +23,10 @@ struct Clue {
 };
 using Clues = std::vector<Clue>;
 
+// The first guess of every game: the one the solver's own search picks from
+// the whole word list (a test holds it to that), so no game waits for it.
+inline constexpr std::string_view kFirstGuess = "SEATED";
+
 class Solver {
  public:
   // How far the solver looks ahead, and how many guesses it weighs there.
@@ -59,6 +63,9 @@ class Solver {
   // The best next guess when `candidates` (dictionary indices, not empty)
   // are the words still possible.
   Choice Best(std::span<const int> candidates) const;
+  // What `guess` is expected to cost still, in points per word (weighted by
+  // difficulty), when `candidates` are possible: the measure Best minimises.
+  double ExpectedCost(std::span<const int> candidates, const Choice& guess) const;
   // The best next guess after `clues`; the first guess when there are none.
   // With no dictionary word left, a guess of any letters that tells most
   // about the letters of the secret.
@@ -115,13 +122,15 @@ struct SolvedAll {
   double seconds = 0;
 };
 SolvedAll SolveAll(const Solver& solver, unsigned threads);
+// The same for the given secrets only, each decision shared between them.
+SolvedAll SolveAll(const Solver& solver, unsigned threads, std::span<const std::string> secrets);
 
 // The words of a word file's bytes (six capital letters each, ascending,
 // the game's count of them), or nothing for a damaged file.
 std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes);
 
 // The reports of --solve and --solve-all.
-std::string SolvedGameText(const Solver& solver, const SolvedGame& game);
+std::string SolvedGameText(const SolvedGame& game);
 std::string SolvedAllText(const SolvedAll& all, unsigned threads);
 
 }  // namespace wordgame
