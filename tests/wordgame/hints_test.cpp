@@ -77,17 +77,21 @@ TEST(Hints, SuggestAGuessAndCountTheWordsLeft) {
   EXPECT_TRUE(run->machine.CursorVisible());
   EXPECT_TRUE(run->host.tones().size() == 1U) << "only the beep of Y";
 
-  // After a guess the hint is the solver's for the clues so far, and once
-  // the guess is entered the box shows the keys again.
-  const auto second = PlayWithHints(Begin("SCREAM") + Guess("SEATED") + "?");
-  const Clues clues = {{"SEATED", 1}};
+  // After guesses the hint is the solver's for the clues so far, and once
+  // the next guess is entered the box shows the keys again.
+  const auto later =
+      PlayWithHints(Begin("SCREAM") + Guess("SEATED") + Guess("PARSES") + "?" + Guess("STEELS"));
+  ASSERT_TRUE(later->scriptEnded);
+  const Clues clues = {{"SEATED", 1}, {"PARSES", 1}};
   const std::string expected = "Try " + TheSolver().Next(clues).guess + " - " +
                                std::to_string(TheSolver().Candidates(clues).size()) + " words left";
-  EXPECT_EQ(HintBox(second->screen()), BoxWith(expected));
-  const auto after = PlayWithHints(Begin("SCREAM") + Guess("SEATED") + "?" + Guess("PARSES"));
-  EXPECT_EQ(HintBox(after->screen()), BoxWith("Hit F1 for Help.  Hit F10 to Stop."));
-  EXPECT_EQ(HintBox(after->screen()),
-            HintBox(PlayWithHints(Begin("SCREAM") + Guess("PARSES"))->screen()));
+  bool shown = false;
+  for (const Snapshot& shot : later->host.snapshots) {
+    shown = shown || HintBox(shot.screen) == BoxWith(expected);
+  }
+  EXPECT_TRUE(shown) << expected;
+  EXPECT_EQ(HintBox(later->screen()), BoxWith("Hit F1 for Help.  Hit F10 to Stop."));
+  EXPECT_EQ(Text(later->screen(), 6, 4, 10), "Guess  4  ");
 }
 
 TEST(Hints, NoDictionaryWordFitsASecretTypedOutsideIt) {
