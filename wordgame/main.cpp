@@ -3,12 +3,14 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frontends/launcher/launcher.h"
 #include "wordgame/solver.h"
@@ -49,7 +51,13 @@ std::optional<int> SolveCommand(const launcher::ProgramArgs& args, const tk::Gam
       std::cout << wordgame::SolvedGameText(wordgame::SolveWord(solver, secret));
     } else if (name == "--solve-all") {
       const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-      std::cout << wordgame::SolvedAllText(wordgame::SolveAll(solver, threads), threads);
+      const auto workers = [threads](const std::function<void()>& work) {
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+      };
+      std::cout << wordgame::SolvedAllText(wordgame::SolveAll(solver, workers), threads);
     }
   }
   return 0;

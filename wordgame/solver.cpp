@@ -10,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <numeric>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -547,13 +546,14 @@ SolvedGame SolveWord(const Solver& solver, std::string_view secret, int maxGuess
   return Play(solver, secret, maxGuesses, nullptr);
 }
 
-SolvedAll SolveAll(const Solver& solver, unsigned threads) {
+SolvedAll SolveAll(const Solver& solver, const Workers& workers) {
   std::vector<std::string> words;
   for (int i = 0; i < solver.WordCount(); ++i) words.push_back(solver.Word(i));
-  return SolveAll(solver, threads, words);
+  return SolveAll(solver, workers, words);
 }
 
-SolvedAll SolveAll(const Solver& solver, unsigned threads, std::span<const std::string> secrets) {
+SolvedAll SolveAll(const Solver& solver, const Workers& workers,
+                   std::span<const std::string> secrets) {
   const auto start = std::chrono::steady_clock::now();
   SolvedAll all;
   const std::size_t n = secrets.size();
@@ -565,10 +565,7 @@ SolvedAll SolveAll(const Solver& solver, unsigned threads, std::span<const std::
       all.games[i] = Play(solver, secrets[i], 200, &memo);
     }
   };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < std::max(threads, 1U); ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  workers(work);
   double guesses = 0.0;
   double total = 0.0;
   std::size_t within = 0;
@@ -622,7 +619,7 @@ std::string SolvedGameText(const SolvedGame& game) {
   return text + line;
 }
 
-std::string SolvedAllText(const SolvedAll& all, unsigned threads) {
+std::string SolvedAllText(const SolvedAll& all, unsigned workers) {
   char text[640];
   std::snprintf(text, sizeof text,
                 "Words solved       %zu\n"
@@ -632,7 +629,7 @@ std::string SolvedAllText(const SolvedAll& all, unsigned threads) {
                 "Won in 15 guesses  %.2f%%  (one column of the board)\n"
                 "Time               %.1f s on %u threads (target: under 60 s)\n",
                 all.games.size(), all.averageGuesses, all.worstGuesses, all.averageTotal,
-                100.0 * all.wonWithin15, all.seconds, threads);
+                100.0 * all.wonWithin15, all.seconds, workers);
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -121,9 +122,14 @@ struct SolvedAll {
   double wonWithin15 = 0;  // the share of words found in 15 guesses or fewer
   double seconds = 0;
 };
-SolvedAll SolveAll(const Solver& solver, unsigned threads);
+// Runs `work` on each of its workers at once and returns when every one is
+// done (the program runs one a processor core; `work` takes the next
+// secret until none is left).
+using Workers = std::function<void(const std::function<void()>& work)>;
+SolvedAll SolveAll(const Solver& solver, const Workers& workers);
 // The same for the given secrets only, each decision shared between them.
-SolvedAll SolveAll(const Solver& solver, unsigned threads, std::span<const std::string> secrets);
+SolvedAll SolveAll(const Solver& solver, const Workers& workers,
+                   std::span<const std::string> secrets);
 
 // The words of a word file's bytes (six capital letters each, ascending,
 // the game's count of them), or nothing for a damaged file.
@@ -131,6 +137,6 @@ std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes);
 
 // The reports of --solve and --solve-all.
 std::string SolvedGameText(const SolvedGame& game);
-std::string SolvedAllText(const SolvedAll& all, unsigned threads);
+std::string SolvedAllText(const SolvedAll& all, unsigned workers);
 
 }  // namespace wordgame

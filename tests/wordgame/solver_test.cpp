@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_harness.h"
@@ -149,7 +150,12 @@ TEST(SolverGames, ReplayedInTheGameGiveTheSameHitsAndScore) {
   for (const char* hard : {"AIMING", "EASING", "EIGHTS", "POLING", "ZYGOTE"}) {
     secrets.emplace_back(hard);
   }
-  const SolvedAll all = SolveAll(solver, 8, secrets);
+  const auto eight = [](const std::function<void()>& work) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 8; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  };
+  const SolvedAll all = SolveAll(solver, eight, secrets);
   ASSERT_EQ(all.games.size(), secrets.size());
   // The games in runs of twenty words each, one word after the other (and
   // the word list's own order kept within each run).
