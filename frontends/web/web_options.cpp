@@ -28,8 +28,11 @@ bool ParseSeed(std::string_view value, std::uint64_t& out, std::string& error) {
   const auto [end, failure] = std::from_chars(first, last, n);
   const bool digitsOnly = !value.empty() && (value.front() >= '0' && value.front() <= '9');
   if (!digitsOnly || failure != std::errc() || end != last) {
-    error = "seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(value) +
-            "'";
+    // Short enough for one screen line, however long the value.
+    constexpr std::size_t kShown = 20;
+    const std::string shown =
+        value.size() > kShown ? std::string(value.substr(0, kShown)) + "..." : std::string(value);
+    error = "seed must be 0 to 18446744073709551615, not '" + shown + "'";
     return false;
   }
   out = n;

@@ -1,0 +1,327 @@
+"""Both games in headless Chromium: the built site served on 127.0.0.1, keys
+typed through the DevTools protocol, the screen read back as text from the
+page's screenText() (the text the headless mode prints), the tones from
+tones() and the pixels from a screenshot of the canvas.
+
+    web_test.py SITE_FOLDER [unittest arguments, e.g. a class name]
+
+Exits with 77 (skipped) when Chromium is not installed.
+"""
+
+import base64
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+from browser import Browser, SiteServer  # noqa: E402
+
+SKIP = 77
+SITE = None
+server = None
+chrome = None
+
+GAME_OVER = "Game over - press any key to play again"
+MARK = "\u2219"
+
+
+def setUpModule():
+    global server, chrome
+    server = SiteServer(SITE).__enter__()
+    # The window makes the canvas 640 x 480 (the help line needs the rest).
+    chrome = Browser(width=680, height=620).__enter__()
+
+
+def tearDownModule():
+    chrome.__exit__(None, None, None)
+    server.__exit__(None, None, None)
+
+
+def rows():
+    return chrome.evaluate("screenText()").split("\n")
+
+
+def field(row, col, length):
+    """`length` characters from 1-based (row, col) of the screen text."""
+    return rows()[row - 1][col - 1:col - 1 + length]
+
+
+class PageTest(unittest.TestCase):
+    def open(self, page):
+        chrome.open(server.url(page))
+        chrome.wait_for("document.readyState === 'complete' && window.screenText && "
+                        "screenText().length > 0", what="the first screen of " + page)
+
+    def wait_text(self, text, timeout=10.0):
+        chrome.wait_for("screenText().includes(%s)" % repr_js(text), timeout, what=repr(text))
+
+    def wait_at(self, row, col, text, timeout=10.0):
+        expression = ("screenText().split('\\n')[%d].substr(%d, %d) === %s" %
+                      (row - 1, col - 1, len(text), repr_js(text)))
+        chrome.wait_for(expression, timeout, what="%r at row %d col %d" % (text, row, col))
+
+    def tones_since(self, count):
+        return chrome.evaluate("tones()")[count:]
+
+    def tearDown(self):
+        self.assertEqual(chrome.console_errors(), [], "errors on the page's console")
+
+
+def repr_js(text):
+    return "'" + text.replace("\\", "\\\\").replace("'", "\\'") + "'"
+
+
+class Zephor(PageTest):
+    def to_board(self, secret):
+        self.wait_at(21, 71, "ZYGOTE")
+        chrome.press("x")
+        self.wait_at(22, 22, "Hit Y to choose the next word yourself.")
+        chrome.press("Y")
+        self.wait_at(22, 24, "Enter the secret ZEPHORA word")
+        chrome.type_text(secret)
+        self.wait_at(23, 37, secret)
+        chrome.press("Enter")
+        self.wait_at(3, 4, "Guess  1")
+
+    def test_title_guesses_help_error_tone_give_up_and_game_over(self):
+        self.open("zephor.html")
+        self.assertEqual(chrome.evaluate("document.title"), "ZEPHOR")
+        self.wait_at(21, 71, "ZYGOTE")
+        self.assertEqual(field(3, 28, 21), "THE ZEPHORA WORD GAME")
+        self.assertEqual(field(24, 29, 22), "PRESS ANY KEY TO BEGIN")
+        self.assertIn("F1", chrome.evaluate("document.getElementById('help').textContent"))
+        self.to_board("SCREAM")
+        self.assertEqual(field(23, 23, 34), "Hit F1 for Help.  Hit F10 to Stop.")
+
+        # Guesses: a word (the mark) and a non-word, typed in lower case.
+        for n, (word, line) in enumerate([("creams", "Guess  1  CREAMS  0 " + MARK),
+                                          ("qqqqqq", "Guess  2  QQQQQQ  0  ")], start=1):
+            chrome.type_text(word)
+            chrome.press("Enter")
+            self.wait_at(3 + n, 4, "Guess %2d" % (n + 1))
+            self.assertEqual(field(2 + n, 4, 21), line)
+
+        # Backspace with nothing typed is an error: the beep, 5000 Hz for
+        # half a clock tick (27.5 ms).
+        before = len(chrome.evaluate("tones()"))
+        chrome.press("Backspace")
+        chrome.wait_for("tones().length > %d" % before, what="the error tone")
+        tone = self.tones_since(before)[0]
+        self.assertEqual(tone["frequency"], 5000)
+        self.assertAlmostEqual(tone["duration"], 27.47, delta=0.1)
+
+        # F1 and Alt+1 each turn the three help pages and come back.
+        chrome.type_text("ABA")
+        self.wait_at(5, 14, "ABA")
+        for key in ("F1", "Alt+1"):
+            with self.subTest(key=key):
+                chrome.press(key)
+                for heading in ("[How to Play", "[Strategy for", "[Scoring for"):
+                    self.wait_at(1, 2, heading)
+                    chrome.press("z")
+                self.wait_at(5, 4, "Guess  3  ABA")
+
+        # F5 is the game's, not a reload: the page is the same one.
+        chrome.evaluate("window.stillHere = true")
+        chrome.press("F5")
+        time.sleep(0.3)
+        self.assertTrue(chrome.evaluate("window.stillHere === true"))
+
+        # F10 (as Alt+0) gives up, Y shows the word, Q ends the program:
+        # the page says so and starts it again at the next key.
+        chrome.press("Alt+0")
+        self.wait_text("Hit Y to see the secret word.")
+        chrome.press("y")
+        self.wait_text("The word is SCREAM")
+        chrome.press("q")
+        self.wait_text(GAME_OVER)
+        self.assertEqual(field(13, 21, len(GAME_OVER)), GAME_OVER)
+        chrome.press("x")
+        self.wait_at(24, 29, "PRESS ANY KEY TO BEGIN")
+        self.assertNotIn(GAME_OVER, chrome.evaluate("screenText()"))
+
+    def test_a_fixed_seed_picks_the_same_secret_each_time(self):
+        words = []
+        for _ in range(2):
+            self.open("zephor.html?seed=11&mute")
+            self.wait_at(21, 71, "ZYGOTE")
+            chrome.press("x")
+            self.wait_text("Hit Y to choose")
+            chrome.press("n")
+            self.wait_at(3, 4, "Guess  1")
+            chrome.press("F10")
+            self.wait_text("Hit Y to see the secret word.")
+            chrome.press("y")
+            self.wait_text("The word is ")
+            line = next(r for r in rows() if "The word is " in r)
+            words.append(line.split("The word is ")[1][:6])
+        self.assertRegex(words[0], "^[A-Z]{6}$")
+        self.assertEqual(words[0], words[1])
+        self.assertEqual(chrome.evaluate("document.getElementById('sound').textContent"),
+                         "Sound: off")
+
+
+class Valdor(PageTest):
+    HINT = "To suppress color, exit and restart like this: VALDOR/B"
+    PRESS = "Press any key to begin"
+    PROMPT = "What is your move"
+
+    def wait_title(self):
+        # In colour the hint stands where a plain display says "Press any key".
+        chrome.wait_for("screenText().includes(%s) || screenText().includes(%s)" %
+                        (repr_js(self.HINT), repr_js(self.PRESS)), what="the title")
+
+    def to_board(self, page="valdor.html?seed=7"):
+        self.open(page)
+        self.wait_title()
+        chrome.press("x")
+        self.wait_text(self.PROMPT)
+
+    def test_title_then_a_move_to_the_foundation(self):
+        self.open("valdor.html?seed=7")
+        self.assertEqual(chrome.evaluate("document.title"), "VALDOR")
+        self.wait_text(self.HINT)
+        chrome.press("x")
+        self.wait_text(self.PROMPT)
+        chrome.press("a", "h")
+        self.wait_text(self.PROMPT + " AH")
+        chrome.press("Enter")
+        chrome.wait_for("screenText().split('\\n')[2].substr(66, 5).trim() === '51'",
+                        what="51 cards left")
+        self.assertEqual(field(1, 28, 5), "A    ")
+        self.assertEqual(field(2, 28, 5), "\u2665    ")
+
+    def test_help_page_and_back(self):
+        self.to_board()
+        board = chrome.evaluate("screenText()")
+        chrome.press("h", "Enter")
+        self.wait_text("<Hit any key to continue>")
+        self.assertIn("How to play Valdorette", rows()[0])
+        chrome.press("z")
+        chrome.wait_for("!screenText().includes('How to play') && "
+                        "screenText().includes('%s')" % self.PROMPT, what="the board again")
+        self.assertEqual(chrome.evaluate("screenText()"), board)
+
+    def test_a_card_that_cannot_move_gives_the_message_and_the_beep(self):
+        self.to_board()
+        before = len(chrome.evaluate("tones()"))
+        chrome.press("7", "d", "Enter")
+        self.wait_text("That card can't be moved.")
+        tones = self.tones_since(before)
+        self.assertGreaterEqual(len(tones), 1)
+        self.assertEqual(tones[0]["frequency"], 5000)
+        self.assertAlmostEqual(tones[0]["duration"], 27.47, delta=0.1)
+        # The message goes after its pause.
+        chrome.wait_for("!screenText().includes(\"That card can't be moved.\") && "
+                        "screenText().includes('%s')" % self.PROMPT, what="the prompt again")
+
+    def test_q_ends_the_game_and_q_again_ends_the_program_and_the_page_restarts_it(self):
+        self.to_board()
+        chrome.press("q", "Enter")
+        self.wait_text("Hit any other key for a new game")
+        self.assertEqual(field(8, 27, 24), "Score for this game is 0")
+        chrome.press("q")
+        self.wait_text(GAME_OVER)
+        chrome.press("Enter")
+        self.wait_title()
+        chrome.press("x")
+        self.wait_text(self.PROMPT)
+
+    def test_the_command_tail_and_mono_turn_colour_off(self):
+        # (address, whether the title offers the way to turn colour off)
+        for page, hint in [("valdor.html?seed=7", True), ("valdor.html?tail=/b", False),
+                           ("valdor.html?tail=b", False), ("valdor.html?mono", False)]:
+            with self.subTest(page=page):
+                self.open(page)
+                self.wait_title()
+                time.sleep(0.2)
+                text = chrome.evaluate("screenText()")
+                self.assertEqual(self.HINT in text, hint)
+                self.assertEqual(self.PRESS in text, not hint)
+
+    def test_a_bad_seed_is_reported_and_the_game_does_not_start(self):
+        for value in ("abc", "-1", "18446744073709551616"):
+            with self.subTest(seed=value):
+                self.open("valdor.html?seed=" + value)
+                self.wait_text("seed must be 0 to 18446744073709551615")
+                self.assertIn("'%s'" % value, chrome.evaluate("screenText()"))
+                chrome.press("x")
+                time.sleep(0.2)
+                text = chrome.evaluate("screenText()")
+                self.assertNotIn(self.PRESS, text)
+                self.assertNotIn(self.HINT, text)
+
+
+class Keys(PageTest):
+    def test_key_events_become_pc_keys(self):
+        self.open("valdor.html?mute")
+        # (KeyboardEvent fields, the PC key as [character, scan code] or None)
+        cases = [
+            ({"code": "KeyA", "key": "a"}, [97, 30]),
+            ({"code": "KeyA", "key": "A", "shiftKey": True}, [65, 30]),
+            ({"code": "KeyA", "key": "a", "ctrlKey": True}, [1, 30]),
+            ({"code": "KeyH", "key": "h", "altKey": True}, [0, 35]),
+            ({"code": "Digit7", "key": "7"}, [55, 8]),
+            ({"code": "Enter", "key": "Enter"}, [13, 28]),
+            ({"code": "NumpadEnter", "key": "Enter"}, [13, 28]),
+            ({"code": "Backspace", "key": "Backspace"}, [8, 14]),
+            ({"code": "Escape", "key": "Escape"}, [27, 1]),
+            ({"code": "Tab", "key": "Tab"}, [9, 15]),
+            ({"code": "Tab", "key": "Tab", "shiftKey": True}, [0, 15]),
+            ({"code": "F1", "key": "F1"}, [0, 59]),
+            ({"code": "F10", "key": "F10"}, [0, 68]),
+            ({"code": "F1", "key": "F1", "shiftKey": True}, [0, 84]),
+            ({"code": "F2", "key": "F2", "ctrlKey": True}, [0, 95]),
+            ({"code": "F3", "key": "F3", "altKey": True}, [0, 106]),
+            ({"code": "Digit1", "key": "1", "altKey": True}, [0, 59]),
+            ({"code": "Digit0", "key": "0", "altKey": True}, [0, 68]),
+            ({"code": "ArrowUp", "key": "ArrowUp"}, [0, 72]),
+            ({"code": "Numpad8", "key": "ArrowUp"}, [0, 72]),
+            ({"code": "Numpad8", "key": "8"}, [56, 72]),
+            ({"code": "ArrowLeft", "key": "ArrowLeft", "ctrlKey": True}, [0, 115]),
+            ({"code": "Delete", "key": "Delete"}, [0, 83]),
+            ({"code": "Space", "key": " "}, [32, 57]),
+            ({"code": "KeyE", "key": "\u00e9"}, [0xE9, 0]),  # a layout's own letter
+            ({"code": "KeyQ", "key": "@", "ctrlKey": True, "altKey": True}, [64, 16]),  # AltGr
+            ({"code": "ShiftLeft", "key": "Shift", "shiftKey": True}, None),
+            ({"code": "KeyC", "key": "c", "metaKey": True}, None),
+        ]
+        for event, expected in cases:
+            with self.subTest(event=event):
+                got = chrome.evaluate("WebPage.mapKey(%s)" % to_js(event))
+                self.assertEqual(got, expected)
+
+    def test_a_character_outside_ascii_reaches_the_game_as_its_code_page_437_code(self):
+        # ZEPHOR takes letters only, so the host's conversion shows in the
+        # echo: a typed 'é' (code 130) is not a letter and is not echoed,
+        # while 'a' is.
+        self.open("zephor.html?mute")
+        self.wait_at(21, 71, "ZYGOTE")
+        chrome.press("x")
+        self.wait_text("Hit Y to choose")
+        chrome.press("n")
+        chrome.wait_for("screenText().split('\\n')[2].substr(3, 8) === 'Guess  1'")
+        chrome.call("Input.dispatchKeyEvent", type="keyDown", key="\u00e9", code="KeyE",
+                    text="\u00e9", unmodifiedText="\u00e9")
+        chrome.press("a")
+        chrome.wait_for("screenText().split('\\n')[2].substr(13, 1) === 'A'")
+        self.assertEqual(field(3, 14, 2), "A ")
+
+
+def to_js(event):
+    parts = []
+    for name, value in event.items():
+        parts.append("%s: %s" % (name, "true" if value is True else repr_js(value)))
+    return "{" + ", ".join(parts) + "}"
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    SITE = os.path.abspath(sys.argv.pop(1))
+    if not browser.find_chromium():
+        print("chromium is not installed: skipped")
+        sys.exit(SKIP)
+    unittest.main()
