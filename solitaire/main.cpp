@@ -4,15 +4,12 @@
 #include "solitaire/valdor.h"
 
 int main(int argc, char** argv) {
-  const launcher::ProgramInfo info{
-      "valdor",
-      "VALDOR: a fan-layout patience game for the 80x25 text screen.",
-      "1.0.0",
-      "Command tail: a B anywhere in it (valdor /b, or valdor b) turns colour off.",
-  };
-  return launcher::Run(argc, argv, info,
-                       [](tk::Machine& machine, const launcher::RunOptions& options) {
-                         solitaire::Valdor game(machine, options.seed);
-                         game.Run();
-                       });
+  launcher::ProgramInfo info;
+  info.name = "valdor";
+  info.title = "VALDOR: a fan-layout patience game for the 80x25 text screen.";
+  info.tailHelp = "Command tail: a B anywhere in it (valdor /b, or valdor b) turns colour off.";
+  return launcher::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
+    solitaire::Valdor game(machine, options);
+    game.Run();
+  });
 }

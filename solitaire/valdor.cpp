@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/dwindow.h"
+#include "toolkit/game_kit.h"
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
@@ -33,10 +34,6 @@ constexpr int kLastTableauRow = 20;
 // A pile is placed on its line while its last column stays left of 75.
 constexpr int kLineLimit = 75;
 
-// The error beep of both games: 5000 Hz for half a clock tick.
-constexpr int kBeepHz = 5000;
-constexpr float kBeepTicks = 0.5F;
-
 constexpr std::int16_t kErrNotACard = 1;
 constexpr std::int16_t kErrCantMove = 2;
 constexpr std::int16_t kErrBadEntry = 3;
@@ -47,24 +44,6 @@ constexpr int kTitleAnimationTicks = 3;
 constexpr int kErrorPauseTicks = 20;
 
 constexpr std::string_view kTitle = "Valdorette";
-
-void WaitAnyKey(tk::Machine& machine) {
-  std::int16_t ascii = 0;
-  std::int16_t scan = 0;
-  std::int16_t left = 0;
-  std::int16_t right = 0;
-  tk::GetKey(machine, 0, ascii, scan, left, right);
-}
-
-// The character of the next key, in upper case.
-std::string NextKeyChar(tk::Machine& machine) {
-  std::int16_t ascii = 0;
-  std::int16_t scan = 0;
-  std::int16_t left = 0;
-  std::int16_t right = 0;
-  tk::GetKey(machine, 0, ascii, scan, left, right);
-  return tk::UpperCase(tk::CharOf(ascii));
-}
 
 std::string_view ErrorMessage(int code) {
   switch (code) {
@@ -79,8 +58,8 @@ std::string_view ErrorMessage(int code) {
 
 }  // namespace
 
-Valdor::Valdor(tk::Machine& machine, std::optional<std::uint64_t> seed)
-    : console(machine), textList(kTextList), machine_(machine), seed_(seed) {}
+Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
+    : console(machine), textList(kTextList), machine_(machine), seed_(options.seed) {}
 
 void Valdor::Run() {
   // The colours to give back at the exit, read before anything is drawn.
@@ -182,8 +161,9 @@ void Valdor::SolitaireStartUp() {
   std::int16_t explode = 0;
   std::int16_t shadow = 0;
   std::string title = "How to play Valdorette";
-  tk::DrawWindowBuf(console, helpImage, 2, 2, 24, 79, frameType, kWhite,
-                    colourOn != 0 ? S16(kBlue) : S16(0), explode, shadow,
+  const tk::Rect page = tk::kFullScreenInterior;
+  tk::DrawWindowBuf(console, helpImage, page.top, page.left, page.bottom, page.right, frameType,
+                    kWhite, colourOn != 0 ? S16(kBlue) : S16(0), explode, shadow,
                     colourOn != 0 ? S16(kYellow) : S16(kWhite), title);
   std::string line;
   for (int row = 3; row <= 22; ++row) {
@@ -218,7 +198,7 @@ void Valdor::SolitaireStartUp() {
   if (colourOn == 0) {
     console.Locate(12, 33);
     console.PrintText(kTitle, true);
-    WaitAnyKey(machine_);
+    tk::WaitForKey(machine_);
     return;
   }
   console.SetColor(kWhite, 0);
@@ -241,10 +221,11 @@ void Valdor::SolitaireStartUp() {
 }
 
 Valdor::Step Valdor::ShowHelp() {
-  tk::SaveRect(machine_, gameImage, 1, 1, 25, 80, 0, 0);
-  tk::RestoreRect(machine_, helpImage, 1, 1, 25, 80, 0, 0);
-  WaitAnyKey(machine_);
-  tk::RestoreRect(machine_, gameImage, 1, 1, 25, 80, 0, 0);
+  const tk::Rect screen = tk::kFullScreen;
+  tk::SaveRect(machine_, gameImage, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  tk::RestoreRect(machine_, helpImage, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  tk::WaitForKey(machine_);
+  tk::RestoreRect(machine_, gameImage, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   console.Locate(std::nullopt, std::nullopt, 1);
   return Step::kReadMove;
 }
@@ -386,7 +367,7 @@ Valdor::Step Valdor::ReadMove() {
   moveEntry.clear();
   if (drawMode != 0) {
     console.SetColor(kBlinkWhite);
-    console.PlayTone(kBeepHz, kBeepTicks);
+    tk::ErrorBeep(console);
     console.PrintText("Enter a card to draw or move ");
     console.SetColor(kWhite);
   } else {
@@ -394,11 +375,7 @@ Valdor::Step Valdor::ReadMove() {
   }
   const std::string accepted = rankLetters + suitLetters;
   for (;;) {
-    std::int16_t ascii = 0;
-    std::int16_t scan = 0;
-    std::int16_t left = 0;
-    std::int16_t right = 0;
-    tk::GetKey(machine_, 0, ascii, scan, left, right);
+    const int ascii = tk::WaitForKey(machine_).ascii;
     if (ascii == 13) break;
     if (ascii == 8) {
       if (!moveEntry.empty()) {
@@ -531,7 +508,7 @@ Valdor::Step Valdor::DrawEntry() {
 Valdor::Step Valdor::ShowError() {
   console.Locate(kPromptRow, kPromptCol);
   tk::ClearToEnd(machine_);
-  console.PlayTone(kBeepHz, kBeepTicks);
+  tk::ErrorBeep(console);
   console.SetColor(kWhite, tableBack);
   console.PrintText(ErrorMessage(errorCode), true);
   bool arrowDrawn = false;
@@ -615,7 +592,7 @@ Valdor::Step Valdor::EndOfGame() {
   console.Locate(22, 24);
   console.PrintText("Hit any other key for a new game", true);
 
-  const std::string key = NextKeyChar(machine_);
+  const std::string key = tk::WaitForKeyChar(machine_);
   if (key == "Q") {
     console.SetColor(startAttr % 16, startAttr / 16);
     console.ClearScreen();

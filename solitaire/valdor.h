@@ -12,6 +12,7 @@
 #include "solitaire/card_model.h"
 #include "toolkit/console.h"
 #include "toolkit/datalist.h"
+#include "toolkit/game_kit.h"
 #include "toolkit/machine.h"
 #include "toolkit/random.h"
 #include "toolkit/types.h"
@@ -39,8 +40,8 @@ class Valdor : public CardModel {
     kEndOfGame,
   };
 
-  // `seed`: deal from a fixed seed instead of the clock.
-  Valdor(tk::Machine& machine, std::optional<std::uint64_t> seed = std::nullopt);
+  // With options.seed, deals from that seed instead of the clock.
+  explicit Valdor(tk::Machine& machine, const tk::GameOptions& options = {});
 
   // The whole program: start-up, title, then game after game. Returns only
   // by an exception: tk::ProgramExit after Q at the end of a game.

@@ -4,9 +4,9 @@
 #include "solitaire/valdor.h"
 
 int main(int argc, char** argv) {
-  return web::Run(argc, argv, web::GameInfo{"valdor"},
-                  [](tk::Machine& machine, const web::WebOptions& options) {
-                    solitaire::Valdor game(machine, options.seed);
+  return web::Run(argc, argv, web::GameInfo{"valdor", ""},
+                  [](tk::Machine& machine, const tk::GameOptions& options) {
+                    solitaire::Valdor game(machine, options);
                     game.Run();
                   });
 }

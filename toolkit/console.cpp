@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "toolkit/pc_timer.h"
 #include "toolkit/text.h"
 #include "toolkit/types.h"
 
@@ -290,9 +291,8 @@ void Console::PlayTone(int freq, float ticks) {
                        "PlayTone: duration " + std::to_string(ticks) + " ticks is out of range");
   }
   if (freq < 0) IllegalCall("PlayTone", "frequency", freq);
-  // One clock tick is 65536 cycles of the 1193182 Hz timer.
-  const double micros = static_cast<double>(ticks) * static_cast<double>(Machine::kPitPerTick) *
-                        1e6 / static_cast<double>(Machine::kPitHz);
+  const double micros = static_cast<double>(ticks) * static_cast<double>(kTimerCyclesPerTick) *
+                        1e6 / static_cast<double>(kTimerHz);
   machine_.PlayTone(freq, static_cast<Micros>(std::llround(micros)));
 }
 

@@ -55,8 +55,6 @@ class Console {
 
   // The attribute printed characters get now.
   std::uint8_t CurrentAttr() const;
-  int CurrentFore() const { return fore_; }
-  int CurrentBack() const { return back_; }
   bool PendingWrap() const { return pendingWrap_; }
 
   // Other services.

@@ -1,5 +1,27 @@
-// The interface a frontend implements to show the emulated machine and feed
-// it keys and time. Nothing in the toolkit or a game knows which host runs.
+// The seam between the emulated machine and the platform it runs on: the
+// interface a frontend (terminal, headless, a window, a web page) implements
+// to show the machine and feed it keys and time. Only tk::Machine calls it;
+// nothing in the toolkit routines or a game knows which host runs.
+//
+// The contract, for anyone writing a host:
+// - Every call comes from the one thread that runs the game, in order. A
+//   host with its own threads (an audio callback) keeps them to itself.
+// - The machine presents before each wait (a key, a pause, retrace pacing,
+//   a tone queue) and when the program ends; between presents it writes
+//   video memory freely. Present reads Machine::ActiveScreen(), CursorRow(),
+//   CursorCol(), CursorVisible() and IsMono(), and must not block for long.
+// - Keys reach the game only through Machine::PushKey, called by the host
+//   inside Wait, Poll or Sleep, as (character code, scan code) pairs (see
+//   toolkit/scancodes.h). A full buffer drops the key, as a PC's does.
+// - Wait and Sleep block without using the processor (an event wait, a timed
+//   sleep, or suspending the page); a host whose platform cannot block must
+//   still give the game these calls' effect in order.
+// - Time is the host's: Now() moves on by itself on a real clock, or only
+//   when a wait or sleep lets it in a virtual one.
+// - A host that must end the program from inside a wait (a quit signal, a
+//   closed window, a script that ran out of keys) throws its own exception
+//   there; it unwinds through the game to whoever runs it (the launcher),
+//   which destroys the host and so restores the platform.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +38,19 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // The display adapter: true for a monochrome adapter (video mode 7).
+  // The display adapter: true for a monochrome adapter (video mode 7). Asked
+  // once, when the machine is built.
   virtual bool Monochrome() const = 0;
 
   // Show the machine's active video page and its hardware cursor.
   virtual void Present(const Machine& machine) = 0;
 
-  // Block until a key has been put into the machine's keyboard buffer
-  // (Machine::PushKey) or, with a deadline, until Now() >= deadline. Returns
-  // early on a key. Never spins. A headless host with no keys left throws
-  // ScriptEnded when there is no deadline.
+  // Block until a key is typed (put into the machine's keyboard buffer with
+  // Machine::PushKey) or, with a deadline, until Now() >= deadline. Returns
+  // as soon as a key is typed during the call; keys already in the buffer do
+  // not end it, so a pause counts the clock whatever is buffered. Without a
+  // deadline it must not return before a key is typed, unless it throws.
+  // Never spins.
   virtual void Wait(Machine& machine, std::optional<Micros> deadline) = 0;
 
   // Move keys already typed into the machine's buffer without blocking.
@@ -43,6 +68,7 @@ class Host {
 
   // Start a square-wave tone now (frequency in Hz, 0 = silence) for `duration`.
   // The machine never overlaps tones: it calls this after the previous ended.
+  // A host without sound may ring a bell or do nothing.
   virtual void Tone(int frequency, Micros duration) = 0;
 };
 

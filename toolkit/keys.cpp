@@ -133,11 +133,9 @@ void PauseTicks(Machine& machine, std::int16_t ticks) {
       prev = low;
       continue;
     }
-    // Sleep until the next tick begins. A buffered key must not cut the
-    // pause short, so this waits on the host directly, which returns early
-    // only when a new key is typed.
-    machine.Present();
-    machine.host().Wait(machine, machine.TickStart(now + 1));
+    // Sleep until the next tick begins; a buffered key does not cut the
+    // pause short.
+    machine.PauseUntil(machine.TickStart(now + 1));
   }
 }
 

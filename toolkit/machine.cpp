@@ -115,24 +115,29 @@ void Machine::WaitForKeyOrTime(std::optional<Micros> deadline) {
   host_.Wait(*this, deadline);
 }
 
+void Machine::PauseUntil(Micros deadline) {
+  host_.Present(*this);
+  host_.Wait(*this, deadline);
+}
+
 std::uint32_t Machine::Ticks() {
-  // floor(elapsed * kPitHz / (kPitPerTick * 1e6)), split so that the product
+  // floor(elapsed * kTimerHz / (kTimerCyclesPerTick * 1e6)), split so that the product
   // cannot overflow however long the program runs.
-  constexpr std::int64_t kMicrosPerCycleGroup = kPitPerTick * 1'000'000;
+  constexpr std::int64_t kMicrosPerCycleGroup = kTimerCyclesPerTick * 1'000'000;
   const Micros elapsed = std::max<Micros>(0, host_.Now() - startMicros_);
   const std::int64_t whole = elapsed / kMicrosPerCycleGroup;
   const std::int64_t rest = elapsed % kMicrosPerCycleGroup;
-  return static_cast<std::uint32_t>(whole * kPitHz + rest * kPitHz / kMicrosPerCycleGroup);
+  return static_cast<std::uint32_t>(whole * kTimerHz + rest * kTimerHz / kMicrosPerCycleGroup);
 }
 
 Micros Machine::TickStart(std::uint32_t tick) const {
-  // Smallest time t with floor(t * kPitHz / (kPitPerTick * 1e6)) >= tick,
-  // that is ceil(tick * kPitPerTick * 1e6 / kPitHz), split so that no
+  // Smallest time t with floor(t * kTimerHz / (kTimerCyclesPerTick * 1e6)) >= tick,
+  // that is ceil(tick * kTimerCyclesPerTick * 1e6 / kTimerHz), split so that no
   // product overflows for any 32-bit tick.
-  const std::int64_t cycles = static_cast<std::int64_t>(tick) * kPitPerTick;
-  const std::int64_t whole = cycles / kPitHz;
-  const std::int64_t rest = cycles % kPitHz;
-  return startMicros_ + whole * 1'000'000 + (rest * 1'000'000 + kPitHz - 1) / kPitHz;
+  const std::int64_t cycles = static_cast<std::int64_t>(tick) * kTimerCyclesPerTick;
+  const std::int64_t whole = cycles / kTimerHz;
+  const std::int64_t rest = cycles % kTimerHz;
+  return startMicros_ + whole * 1'000'000 + (rest * 1'000'000 + kTimerHz - 1) / kTimerHz;
 }
 
 void Machine::PlayTone(int frequency, Micros duration) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "toolkit/host.h"
+#include "toolkit/pc_timer.h"
 #include "toolkit/types.h"
 
 namespace tk {
@@ -28,10 +29,6 @@ class Machine {
   static constexpr std::uint16_t kCrtMono = 0x3B4;
   // A PC keyboard buffer holds 15 keys (16 slots, one kept free).
   static constexpr std::size_t kKeyBufferSize = 15;
-  // The timer chip runs at 1193182 Hz and the BIOS counts one tick every
-  // 65536 of its cycles: about 18.2065 ticks a second, 54.925 ms a tick.
-  static constexpr std::int64_t kPitHz = 1193182;
-  static constexpr std::int64_t kPitPerTick = 65536;
   // A synchronised transfer gets one cell through per active scan line:
   // 200 lines at 59.92 Hz, about 83.4 us a cell.
   static constexpr double kMicrosPerSyncedCell = 1e6 / (59.92 * 200.0);
@@ -40,8 +37,6 @@ class Machine {
 
   // `commandTail` is the raw text after the program's own options.
   Machine(Host& host, std::string commandTail = {});
-
-  Host& host() { return host_; }
 
   // --- BIOS data and video memory --------------------------------------
   std::uint8_t VideoMode() const { return mode_; }
@@ -97,6 +92,10 @@ class Machine {
   std::size_t KeysBuffered() const { return keyCount_; }
   // Block until a key is waiting, or until the given host time.
   void WaitForKeyOrTime(std::optional<Micros> deadline);
+  // Block until the given host time, or less when a key is typed meanwhile;
+  // keys already waiting do not end it (a pause counts the clock, not keys).
+  // Callers read the clock again and wait more when they must.
+  void PauseUntil(Micros deadline);
 
   // --- clock ----------------------------------------------------------------
   // 1Ah/00h: ticks since the machine started (the low 16 bits are what

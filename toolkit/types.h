@@ -71,11 +71,4 @@ class ProgramError : public std::runtime_error {
   int number_;
 };
 
-// Thrown by the headless host when a routine waits for a key and the key
-// script has run out, so a scripted run always ends.
-class ScriptEnded : public std::runtime_error {
- public:
-  ScriptEnded() : std::runtime_error("key script ended while waiting for a key") {}
-};
-
 }  // namespace tk

@@ -16,7 +16,7 @@ Where the words come from
   read. A line is a candidate when it is exactly six letters a-z (so
   possessives, accented words and words with capitals drop out), sorts from
   "abacus" to "zygote" inclusive, and is not in tools/wordlist_blocklist.txt
-  (slurs).
+  (profanity, slurs, sexual and scatological words, insults).
 
 Which words get in
   1. The forced words always get in: ABACUS and ZYGOTE (the two ends) and
@@ -30,9 +30,9 @@ Which words get in
      and the first ones in that order fill the remaining places. The digest
      spreads the pick evenly over the alphabet and does not depend on the
      order of the lines in scowl's files or on the Python version.
-  With scowl 2020.12.07 levels 10 to 40 give 5556 candidates once the
-  blocklist has taken its words, and 52 more come from level 50: ZYGOTE, a
-  level-50 word that is forced, and 51 picked by the digest order.
+  With scowl 2020.12.07 levels 10 to 40 give 5489 candidates once the
+  blocklist has taken its words, and 119 more come from level 50: ZYGOTE, a
+  level-50 word that is forced, and 118 picked by the digest order.
 
 The same scowl files and blocklist always give the same bytes. Run
   python3 tools/make_wordlist.py            (writes data/ZEPHOR.DAT)

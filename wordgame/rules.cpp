@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "toolkit/text.h"
+#include "toolkit/types.h"
 
 namespace wordgame {
 
@@ -72,7 +73,7 @@ std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t 
   int last = 0;
   for (;;) {
     const int mid = lo + (hi - lo) / 2;
-    if (mid == last) return 0;
+    if (mid == last) return tk::kFalse;
     last = mid;
     const int order = tk::CompareText(word(mid), guess);
     if (order < 0) {
@@ -80,7 +81,7 @@ std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t 
     } else if (order > 0) {
       hi = mid;
     } else {
-      return -1;
+      return tk::kTrue;
     }
   }
 }

@@ -31,7 +31,7 @@ float RateLetters(const LetterCodes& secretCode, LetterCounts& letterCount);
 
 // The dictionary as the word file fills it: element i (0..wordCount) at
 // bytes 6i..6i+5, element 0 never loaded. Binary search with exclusive
-// bounds that stops when the midpoint repeats; -1 when found, else 0.
+// bounds that stops when the midpoint repeats; tk::kTrue when found, else tk::kFalse.
 // Reads no element outside 0..wordCount.
 std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t wordCount,
                          std::string_view guess);

@@ -7,12 +7,9 @@
 #include "wordgame/zephor.h"
 
 int main(int argc, char** argv) {
-  return web::Run(argc, argv, web::GameInfo{"zephor"},
-                  [](tk::Machine& machine, const web::WebOptions& options) {
-                    wordgame::Zephor::Options gameOptions;
-                    gameOptions.seed = options.seed;
-                    gameOptions.wordFilePaths = {"ZEPHOR.DAT"};
-                    auto game = std::make_unique<wordgame::Zephor>(machine, gameOptions);
+  return web::Run(argc, argv, web::GameInfo{"zephor", "ZEPHOR.DAT"},
+                  [](tk::Machine& machine, const tk::GameOptions& options) {
+                    auto game = std::make_unique<wordgame::Zephor>(machine, options);
                     game->Run();
                   });
 }

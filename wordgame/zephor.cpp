@@ -7,14 +7,12 @@
 #include <utility>
 
 #include "toolkit/dwindow.h"
+#include "toolkit/game_kit.h"
 #include "toolkit/keys.h"
+#include "toolkit/scancodes.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 #include "toolkit/window3.h"
-
-#ifndef ZEPHOR_DATA_DIR
-#define ZEPHOR_DATA_DIR "/usr/local/share/textmode-games"
-#endif
 
 namespace wordgame {
 
@@ -23,30 +21,13 @@ namespace {
 constexpr std::string_view kWordFileName = "ZEPHOR.DAT";
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kDictionaryMark = 249;
-constexpr std::uint8_t kScanF1 = 59;
-constexpr std::uint8_t kScanF10 = 68;
 // The word file is read in four blocks of 1500 words (9000 bytes).
 constexpr int kBlockWords = 1500;
 constexpr std::uint16_t kBlockBytes = 9000;
 
 }  // namespace
 
-std::vector<std::string> DefaultWordFilePaths() {
-  std::vector<std::string> paths{std::string(kWordFileName)};
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && !program.empty()) {
-    paths.push_back((program.parent_path() / kWordFileName).string());
-    // An installed program finds its data under the same prefix, wherever
-    // `cmake --install --prefix` put both.
-    paths.push_back(
-        (program.parent_path().parent_path() / "share/textmode-games" / kWordFileName).string());
-  }
-  paths.push_back((std::filesystem::path(ZEPHOR_DATA_DIR) / kWordFileName).string());
-  return paths;
-}
-
-Zephor::Zephor(tk::Machine& machine, Options options)
+Zephor::Zephor(tk::Machine& machine, tk::GameOptions options)
     : machine_(machine), console_(machine), data_(kStoredText), options_(std::move(options)) {}
 
 void Zephor::CreateDictionary() {
@@ -72,18 +53,6 @@ void Zephor::Put(int row, int col, std::string_view text) {
   console_.PrintText(text);
 }
 
-void Zephor::ErrorBeep() {
-  console_.PlayTone(5000, 0.5F);
-}
-
-void Zephor::SetWindowRect(std::int16_t top, std::int16_t left, std::int16_t bottom,
-                           std::int16_t right) {
-  windowSpec.top = top;
-  windowSpec.left = left;
-  windowSpec.bottom = bottom;
-  windowSpec.right = right;
-}
-
 // --- start-up, title and help pages --------------------------------------------
 
 void Zephor::StartUp() {
@@ -101,11 +70,11 @@ void Zephor::StartUp() {
   }
 
   windowSpec = tk::WindowSpec{};
-  SetWindowRect(3, 14, 21, 66);
+  tk::SetWindowRect(windowSpec, {3, 14, 21, 66});
   windowSpec.frameType = 1;
   windowSpec.fore = textFore;
   windowSpec.back = textBack;
-  windowSpec.explode = -1;
+  windowSpec.explode = tk::kTrue;
   windowSpec.shadow = 0;
   windowSpec.titleColor = textFore;
   windowSpec.page = 0;
@@ -125,8 +94,9 @@ void Zephor::PrepareHelpPage(tk::ScreenImage& page, std::string title, int first
   std::int16_t frameType = 2;
   std::int16_t explode = 0;
   std::int16_t shadow = 0;
-  tk::DrawWindowBuf(console_, page, 2, 2, 24, 79, frameType, textFore, textBack, explode, shadow,
-                    textFore, title);
+  const tk::Rect interior = tk::kFullScreenInterior;
+  tk::DrawWindowBuf(console_, page, interior.top, interior.left, interior.bottom, interior.right,
+                    frameType, textFore, textBack, explode, shadow, textFore, title);
   std::string line;
   for (int i = 0; i < lines; ++i) {
     data_.ReadData(line);
@@ -165,9 +135,9 @@ void Zephor::LoadDictionary() {
   // file; a folder or a device there is a damaged word file, not a reason
   // to look further. With none, the open of the first name fails.
   std::string name =
-      options_.wordFilePaths.empty() ? std::string(kWordFileName) : options_.wordFilePaths.front();
+      options_.dataFilePaths.empty() ? std::string(kWordFileName) : options_.dataFilePaths.front();
   bool regular = true;
-  for (const std::string& candidate : options_.wordFilePaths) {
+  for (const std::string& candidate : options_.dataFilePaths) {
     std::error_code error;
     const auto status = std::filesystem::status(candidate, error);
     if (error || !std::filesystem::exists(status)) continue;
@@ -226,7 +196,7 @@ std::string Zephor::PickRandomWord() {
 
 void Zephor::FatalDataError() {
   console_.ClearScreen();
-  SetWindowRect(8, 10, 16, 70);
+  tk::SetWindowRect(windowSpec, {8, 10, 16, 70});
   std::string title = "FATAL ERROR!!";
   tk::DrawWindow(console_, windowSpec, title);
   console_.PlayTone(3000, 1.0F);
@@ -242,24 +212,18 @@ void Zephor::FatalDataError() {
 // --- keys ---------------------------------------------------------------------
 
 std::string Zephor::WaitKey() {
-  std::int16_t ascii = 0;
-  std::int16_t scan = 0;
-  // One variable for the scan code and both mouse counts: it ends up
-  // holding the scan code.
-  tk::GetKey(machine_, 0, ascii, scan, scan, scan);
-  return tk::UpperCase(tk::CharOf(ascii));
+  return tk::WaitForKeyChar(machine_);
 }
 
 void Zephor::EnterWord(std::int16_t enableKeys) {
   entry.clear();
   for (;;) {
-    std::int16_t ascii = 0;
-    std::int16_t scan = 0;
-    tk::GetKey(machine_, 0, ascii, scan, scan, scan);
+    const tk::KeyCode key = tk::WaitForKey(machine_);
+    const int ascii = key.ascii;
     if (ascii == 0 && enableKeys != 0) {
-      if (scan == kScanF1) ShowHelpPages();
-      if (scan == kScanF10) {
-        stopFlag = -1;
+      if (key.scan == tk::kScanF1) ShowHelpPages();
+      if (key.scan == tk::kScanF10) {
+        stopFlag = tk::kTrue;
         return;
       }
     }
@@ -268,7 +232,7 @@ void Zephor::EnterWord(std::int16_t enableKeys) {
     if (code == 13) return;
     if (code == 8) {
       if (entry.empty()) {
-        ErrorBeep();
+        tk::ErrorBeep(console_);
       } else {
         std::int16_t row = 0;
         std::int16_t col = 0;
@@ -277,7 +241,7 @@ void Zephor::EnterWord(std::int16_t enableKeys) {
         entry = tk::LeftOf(entry, tk::Length(entry) - 1);
       }
     } else if (tk::Length(entry) >= kWordLength) {
-      ErrorBeep();
+      tk::ErrorBeep(console_);
     } else if (tk::FindText(kAlphabet, k) > 0) {
       console_.PrintText(k);
       entry = tk::Concat(entry, k);
@@ -304,11 +268,11 @@ void Zephor::ShowHelpPages() {
 
 void Zephor::ChooseSecret() {
   std::string title;
-  SetWindowRect(22, 18, 23, 63);
+  tk::SetWindowRect(windowSpec, tk::kMessageBox);
   windowSpec.frameType = 1;
-  windowSpec.explode = -1;
+  windowSpec.explode = tk::kTrue;
   tk::DrawWindow(console_, windowSpec, title);
-  playerChose = 0;
+  playerChose = tk::kFalse;
   Put(22, 22, "Hit Y to choose the next word yourself.");
   Put(23, 20, "Hit another key to let the computer choose.");
   keyChar = WaitKey();
@@ -317,21 +281,21 @@ void Zephor::ChooseSecret() {
     return;
   }
   windowSpec.frameType = 2;
-  windowSpec.explode = -1;
-  ErrorBeep();
+  windowSpec.explode = tk::kTrue;
+  tk::ErrorBeep(console_);
   tk::DrawWindow(console_, windowSpec, title);
   windowSpec.frameType = 1;
   Put(22, 24, "Enter the secret ZEPHORA word");
   for (;;) {
     console_.Locate(23, 37, 1);
-    EnterWord(0);
+    EnterWord(tk::kFalse);
     if (tk::Length(entry) == kWordLength) break;
     tk::ClearSpan(machine_, 37, 43);
-    ErrorBeep();
+    tk::ErrorBeep(console_);
   }
   console_.Locate(std::nullopt, std::nullopt, 0);
   secret = tk::Fixed(entry, kWordLength);
-  playerChose = -1;
+  playerChose = tk::kTrue;
 }
 
 void Zephor::RateDifficulty() {
@@ -347,11 +311,11 @@ void Zephor::StartWord() {
   guessRow = 3;
   guessCol = 4;
   std::string title;
-  SetWindowRect(2, 2, 24, 79);
+  tk::SetWindowRect(windowSpec, tk::kFullScreenInterior);
   windowSpec.frameType = 1;
   windowSpec.explode = 0;
   tk::DrawWindow(console_, windowSpec, title);
-  SetWindowRect(23, 22, 23, 57);
+  tk::SetWindowRect(windowSpec, {23, 22, 23, 57});
   windowSpec.explode = 0;
   tk::DrawWindow(console_, windowSpec, title);
   Put(23, 23, "Hit F1 for Help.  Hit F10 to Stop.");
@@ -372,12 +336,12 @@ void Zephor::PlayWords() {
         console_.PrintSpaces(3 - tk::Length(digits));
         console_.PrintText(digits);
         console_.PrintText("  ");
-        EnterWord(-1);
+        EnterWord(tk::kTrue);
         if (stopFlag != 0) break;
         guess = entry;
         console_.Locate(std::nullopt, std::nullopt, 0);
         if (tk::Length(guess) == kWordLength) break;
-        ErrorBeep();
+        tk::ErrorBeep(console_);
       }
       if (stopFlag != 0) {
         StopWord();
@@ -386,10 +350,10 @@ void Zephor::PlayWords() {
       hits = CountHits(guess, secretCode);
       console_.PrintText(" ");
       console_.PrintNumber(hits);
-      foundFlag = 0;
-      if (FindWord() == -1) {
+      foundFlag = tk::kFalse;
+      if (FindWord() == tk::kTrue) {
         console_.PrintText(tk::CharOf(kDictionaryMark));
-        foundFlag = -1;
+        foundFlag = tk::kTrue;
       }
       if (hits == kWordLength) {
         ShowWin();
@@ -407,8 +371,8 @@ void Zephor::PlayWords() {
 
 void Zephor::StopWord() {
   std::string title;
-  SetWindowRect(22, 18, 23, 63);
-  windowSpec.explode = -1;
+  tk::SetWindowRect(windowSpec, tk::kMessageBox);
+  windowSpec.explode = tk::kTrue;
   tk::DrawWindow(console_, windowSpec, title);
   Put(22, 25, "Hit Y to see the secret word.");
   Put(23, 25, "Hit any other key to continue.");
@@ -426,7 +390,7 @@ void Zephor::StopWord() {
     console_.ClearScreen();
     console_.EndProgram();
   }
-  stopFlag = 0;
+  stopFlag = tk::kFalse;
   ChooseSecret();
 }
 
@@ -476,8 +440,8 @@ void Zephor::ShowWin() {
   currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
   if (wordValue < 0.0F) wordValue = 0.0F;
 
-  SetWindowRect(19, 10, 19, 70);
-  windowSpec.explode = -1;
+  tk::SetWindowRect(windowSpec, {19, 10, 19, 70});
+  windowSpec.explode = tk::kTrue;
   tk::DrawWindow(console_, windowSpec, title);
   Put(18, 15, "WORD");
   Put(18, 24, "GUESSES");
@@ -496,18 +460,18 @@ void Zephor::ShowWin() {
   console_.Locate(19, 61);
   console_.PrintUsing("###.##", total);
 
-  SetWindowRect(22, 18, 23, 63);
+  tk::SetWindowRect(windowSpec, tk::kMessageBox);
   tk::DrawWindow(console_, windowSpec, title);
   Put(22, 34, "YOU GUESSED IT!");
   Put(23, 30, "Hit any key to continue");
   WaitKey();
 
-  SetWindowRect(3, 3, 16, 78);
+  tk::SetWindowRect(windowSpec, {3, 3, 16, 78});
   windowSpec.frameType = 0;
   tk::DrawWindow(console_, windowSpec, title);
   windowSpec.frameType = 1;
 
-  SetWindowRect(4, 10, 13, 70);
+  tk::SetWindowRect(windowSpec, {4, 10, 13, 70});
   tk::DrawWindow(console_, windowSpec, title);
   Put(4, 32, "TODAY'S TOP WORDS");
   Put(6, 15, "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
@@ -535,7 +499,7 @@ void Zephor::ShowWin() {
     console_.PrintUsing("###.##", line.total);
   }
 
-  SetWindowRect(22, 18, 23, 63);
+  tk::SetWindowRect(windowSpec, tk::kMessageBox);
   windowSpec.explode = 1;
   tk::DrawWindow(console_, windowSpec, title);
   windowSpec.explode = 0;

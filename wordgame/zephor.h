@@ -13,6 +13,7 @@
 #include "toolkit/console.h"
 #include "toolkit/datalist.h"
 #include "toolkit/files.h"
+#include "toolkit/game_kit.h"
 #include "toolkit/machine.h"
 #include "toolkit/random.h"
 #include "toolkit/types.h"
@@ -23,20 +24,12 @@ namespace wordgame {
 // The help pages and the title notice, one stored text list (59 items).
 extern const std::string_view kStoredText;
 
-// Where the word file is looked for, in order: ZEPHOR.DAT in the current
-// folder, beside the running program, then in the installed data folder.
-std::vector<std::string> DefaultWordFilePaths();
-
 class Zephor {
  public:
-  struct Options {
-    // A fixed seed for the secret words (--seed); the clock otherwise.
-    std::optional<std::uint64_t> seed;
-    // Candidate paths of the word file; the first one that exists is used.
-    std::vector<std::string> wordFilePaths = {"ZEPHOR.DAT"};
-  };
-
-  Zephor(tk::Machine& machine, Options options);
+  // options.seed fixes the secret words; options.dataFilePaths are the
+  // places of the word file, in order (ZEPHOR.DAT in the current folder
+  // when there are none).
+  Zephor(tk::Machine& machine, tk::GameOptions options);
 
   // The main flow: start-up, the first secret, then the words until the
   // player quits. Ends by throwing tk::ProgramExit (status 0 on a quit,
@@ -71,17 +64,17 @@ class Zephor {
   std::int16_t guessCol = 4;
   float wordValue = 100.0F;
   std::int16_t hits = 0;
-  std::int16_t foundFlag = 0;
+  std::int16_t foundFlag = tk::kFalse;
   std::string entry;
   std::string guess;
-  std::int16_t stopFlag = 0;
+  std::int16_t stopFlag = tk::kFalse;
   std::string keyChar = std::string(1, ' ');
   tk::WindowSpec windowSpec{};
   std::int16_t textFore = 15;
   std::int16_t textBack = 1;
   std::int16_t textAttr = 0x1F;
-  std::int16_t isColor = -1;
-  std::int16_t playerChose = 0;
+  std::int16_t isColor = tk::kTrue;
+  std::int16_t playerChose = tk::kFalse;
   float difficulty = 1.0F;
   LetterCounts letterCount{};
   TopWords topWords{};
@@ -104,9 +97,6 @@ class Zephor {
   void StartWord();
   void StopWord();
   void Put(int row, int col, std::string_view text);
-  void ErrorBeep();
-  // The interior of the next window drawn through windowSpec.
-  void SetWindowRect(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right);
   bool WordsAreLetters() const;
 
   tk::Machine& machine_;
@@ -114,7 +104,7 @@ class Zephor {
   tk::Random random_;
   tk::Files files_;
   tk::DataList data_;
-  Options options_;
+  tk::GameOptions options_;
 };
 
 }  // namespace wordgame

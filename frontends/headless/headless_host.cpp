@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "toolkit/machine.h"
+#include "toolkit/pc_timer.h"
 
 namespace headless {
 
 namespace {
 
-// One clock tick in microseconds: 65536 / 1193182 s.
-constexpr double kTickMicros = 1e6 * 65536.0 / 1193182.0;
 // A program that only pauses, with nothing left to type, is stopped after
 // this much virtual time.
 constexpr tk::Micros kIdleLimit = 3600LL * 1'000'000;
@@ -31,20 +30,13 @@ void HeadlessHost::AddKey(tk::KeyCode key) {
   script_.push_back(item);
 }
 
-void HeadlessHost::AddTicks(int ticks) {
-  ScriptItem item;
-  item.kind = ScriptItem::Kind::kTicks;
-  item.ticks = ticks;
-  script_.push_back(item);
-}
-
 void HeadlessHost::Present(const tk::Machine& /*machine*/) {
   ++presents_;
 }
 
 void HeadlessHost::StartPendingTicks() {
   while (!script_.empty() && script_.front().kind == ScriptItem::Kind::kTicks) {
-    const double span = kTickMicros * script_.front().ticks;
+    const double span = tk::kTickMicros * script_.front().ticks;
     nextKeyDue_ = std::max(nextKeyDue_, now_) + static_cast<tk::Micros>(std::ceil(span));
     script_.pop_front();
   }
@@ -69,7 +61,7 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
     StartPendingTicks();
     if (script_.empty()) {
       now_ = std::max(now_, nextKeyDue_);
-      throw tk::ScriptEnded();
+      throw headless::ScriptEnded();
     }
     // Types the next key now; when a key is still buffered nothing is
     // typed, and the program has that one to take.
@@ -83,7 +75,7 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
   // that only pauses would run for ever.
   if (script_.empty() || machine.KeysBuffered() > 0) {
     if (idleSince_ < 0) idleSince_ = now_;
-    if (now_ - idleSince_ > kIdleLimit) throw tk::ScriptEnded();
+    if (now_ - idleSince_ > kIdleLimit) throw headless::ScriptEnded();
   }
 }
 

@@ -7,7 +7,7 @@
 // key a program flushes away costs the script that one key. A {wait N} item
 // lets N ticks pass after the previous key before the next one is typed.
 // When the program waits for a key and the script is used up, Wait throws
-// tk::ScriptEnded; a program that only pauses with nothing left to type (or
+// ScriptEnded; a program that only pauses with nothing left to type (or
 // with a key left in the buffer) is stopped the same way after an hour of
 // virtual time.
 #pragma once
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,14 @@
 #include "toolkit/host.h"
 
 namespace headless {
+
+// Thrown out of a wait when a routine waits for a key and the key script has
+// run out, so a scripted run always ends. It passes through the toolkit and
+// the game to whoever runs them (the launcher, a test).
+class ScriptEnded : public std::runtime_error {
+ public:
+  ScriptEnded() : std::runtime_error("key script ended while waiting for a key") {}
+};
 
 struct ToneRecord {
   int frequency = 0;
@@ -43,7 +52,6 @@ class HeadlessHost : public tk::Host {
   // Queue keys in the key-script text form; throws std::invalid_argument.
   void Type(std::string_view script);
   void AddKey(tk::KeyCode key);
-  void AddTicks(int ticks);
   bool ScriptEmpty() const { return script_.empty(); }
 
   const std::vector<ToneRecord>& tones() const { return tones_; }

@@ -1,10 +1,12 @@
 #include "frontends/launcher/launcher.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,7 +25,7 @@ namespace launcher {
 namespace {
 
 struct Parsed {
-  RunOptions run;
+  tk::GameOptions game;
   bool help = false;
   bool version = false;
   bool headless = false;
@@ -35,26 +37,6 @@ struct Parsed {
   std::string tail;  // the command tail
 };
 
-void Usage(std::ostream& out, const ProgramInfo& info) {
-  out << "Usage: " << info.name << " [options] [command tail]\n"
-      << info.title << "\n\n"
-      << "Options:\n"
-      << "  --seed N      deal or choose from a fixed seed (same seed, same keys, same game)\n"
-      << "  --mono        show a monochrome display\n"
-      << "  --color       use colours even when NO_COLOR is set\n"
-      << "  --mute        no sound (also: TEXTMODE_MUTE=1 in the environment)\n"
-      << "  --no-bell     no terminal bell when no audio device can be opened\n"
-      << "  --headless    run without a terminal: keys from --keys or --type, and the\n"
-      << "                final screen printed as text\n"
-      << "  --keys FILE   key script to type (implies --headless)\n"
-      << "  --type KEYS   key script given on the command line (implies --headless);\n"
-      << "                {Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
-      << "                lets N clock ticks pass\n"
-      << "  --help        show this help\n"
-      << "  --version     show the version\n";
-  if (!info.tailHelp.empty()) out << "\n" << info.tailHelp << "\n";
-}
-
 bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -64,71 +46,148 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
+// One option of the programs: its name (and another spelling, not shown in
+// the help), the value it takes ("" for none), its help text (lines apart by
+// line feeds), and what it does, given its value: an error text, or "" when
+// it is taken.
+struct Option {
+  std::string_view name;
+  std::string_view alias;
+  std::string_view value;
+  std::string_view help;
+  std::string (*apply)(Parsed& p, const std::string& value);
+};
+
+// The options in the order --help lists them.
+const Option kOptions[] = {
+    {"--seed", "", "N", "deal or choose from a fixed seed (same seed, same keys, same game)",
+     [](Parsed& p, const std::string& text) -> std::string {
+       // Digits only: strtoull alone would take a blank or a sign first (and
+       // wrap " -1" to the largest value) and clamp a number past 64 bits.
+       std::uint64_t n = 0;
+       const char* first = text.data();
+       const char* last = first + text.size();
+       const auto [end, failure] = std::from_chars(first, last, n);
+       if (text.empty() || failure != std::errc() || end != last) {
+         return "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'";
+       }
+       p.game.seed = n;
+       return "";
+     }},
+    {"--mono", "", "", "show a monochrome display",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.mono = true;
+       return "";
+     }},
+    {"--color", "--colour", "", "use colours even when NO_COLOR is set",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.color = true;
+       return "";
+     }},
+    {"--mute", "", "", "no sound (also: TEXTMODE_MUTE=1 in the environment)",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.mute = true;
+       return "";
+     }},
+    {"--no-bell", "", "", "no terminal bell when no audio device can be opened",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.noBell = true;
+       return "";
+     }},
+    {"--headless", "", "",
+     "run without a terminal: keys from --keys or --type, and the\n"
+     "final screen printed as text",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.headless = true;
+       return "";
+     }},
+    {"--keys", "", "FILE", "key script to type (implies --headless)",
+     [](Parsed& p, const std::string& path) -> std::string {
+       if (!ReadFile(path, p.keys)) return "cannot read the key script '" + path + "'";
+       p.headless = true;
+       return "";
+     }},
+    {"--type", "", "KEYS",
+     "key script given on the command line (implies --headless);\n"
+     "{Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
+     "lets N clock ticks pass",
+     [](Parsed& p, const std::string& text) -> std::string {
+       p.keys += text;
+       p.headless = true;
+       return "";
+     }},
+    {"--help", "", "", "show this help",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.help = true;
+       return "";
+     }},
+    {"--version", "", "", "show the version",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.version = true;
+       return "";
+     }},
+};
+
+// Help lines: the option and its value in a column this wide after two
+// blanks, then the text; further lines of the text under the first.
+constexpr std::size_t kOptionColumn = 14;
+
+void Usage(std::ostream& out, const ProgramInfo& info) {
+  out << "Usage: " << info.name << " [options] [command tail]\n"
+      << info.title << "\n\n"
+      << "Options:\n";
+  for (const Option& option : kOptions) {
+    std::string left(option.name);
+    if (!option.value.empty()) left.append(" ").append(option.value);
+    left.resize(std::max(left.size() + 1, kOptionColumn), ' ');
+    std::string_view help = option.help;
+    for (;;) {
+      const std::size_t lineEnd = help.find('\n');
+      out << "  " << left << help.substr(0, lineEnd) << "\n";
+      if (lineEnd == std::string_view::npos) break;
+      help.remove_prefix(lineEnd + 1);
+      left.assign(kOptionColumn, ' ');
+    }
+  }
+  if (!info.tailHelp.empty()) out << "\n" << info.tailHelp << "\n";
+}
+
+const Option* FindOption(std::string_view arg) {
+  for (const Option& option : kOptions) {
+    if (arg == option.name || (!option.alias.empty() && arg == option.alias)) return &option;
+  }
+  return nullptr;
+}
+
 // Returns false with a message on a bad option.
 bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
   std::vector<std::string> tail;
   bool optionsDone = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        error = std::string(arg) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
     if (optionsDone || !arg.starts_with("--")) {
       tail.emplace_back(arg);
       continue;
     }
     if (arg == "--") {
       optionsDone = true;
-    } else if (arg == "--help") {
-      p.help = true;
-    } else if (arg == "--version") {
-      p.version = true;
-    } else if (arg == "--headless") {
-      p.headless = true;
-    } else if (arg == "--mono") {
-      p.mono = true;
-    } else if (arg == "--color" || arg == "--colour") {
-      p.color = true;
-    } else if (arg == "--mute") {
-      p.mute = true;
-    } else if (arg == "--no-bell") {
-      p.noBell = true;
-    } else if (arg == "--seed") {
-      std::string text;
-      if (!value(text)) return false;
-      // Digits only: strtoull alone would take a blank or a sign first (and
-      // wrap " -1" to the largest value) and clamp a number past 64 bits.
-      std::uint64_t n = 0;
-      const char* first = text.data();
-      const char* last = first + text.size();
-      const auto [end, failure] = std::from_chars(first, last, n);
-      if (text.empty() || failure != std::errc() || end != last) {
-        error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'";
-        return false;
-      }
-      p.run.seed = n;
-    } else if (arg == "--keys") {
-      std::string path;
-      if (!value(path)) return false;
-      if (!ReadFile(path, p.keys)) {
-        error = "cannot read the key script '" + path + "'";
-        return false;
-      }
-      p.headless = true;
-    } else if (arg == "--type") {
-      std::string text;
-      if (!value(text)) return false;
-      p.keys += text;
-      p.headless = true;
-    } else {
+      continue;
+    }
+    const Option* option = FindOption(arg);
+    if (option == nullptr) {
       error = "unknown option " + std::string(arg);
       return false;
     }
+    std::string value;
+    if (!option->value.empty()) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    }
+    error = option->apply(p, value);
+    if (!error.empty()) return false;
   }
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (i > 0) p.tail += ' ';
@@ -144,7 +203,7 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
   machineOut = std::make_unique<tk::Machine>(host, p.tail);
   tk::Machine& machine = *machineOut;
   try {
-    game(machine, p.run);
+    game(machine, p.game);
     machine.Present();
     return 0;
   } catch (const tk::ProgramExit& exit) {
@@ -153,7 +212,7 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
   } catch (const tk::ProgramError& error) {
     report = info.name + ": error " + std::to_string(error.number()) + ": " + error.what();
     return 70;
-  } catch (const tk::ScriptEnded&) {
+  } catch (const headless::ScriptEnded&) {
     throw;
   } catch (const terminal::QuitSignal&) {
     throw;
@@ -169,8 +228,28 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
 
 }  // namespace
 
+std::string_view Version() {
+  return GAMES_VERSION;
+}
+
+std::vector<std::string> DataFilePaths(std::string_view fileName) {
+  std::vector<std::string> paths{std::string(fileName)};
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !program.empty()) {
+    paths.push_back((program.parent_path() / fileName).string());
+    // An installed program finds its data under the same prefix, wherever
+    // `cmake --install --prefix` put both.
+    paths.push_back(
+        (program.parent_path().parent_path() / "share/textmode-games" / fileName).string());
+  }
+  paths.push_back((std::filesystem::path(GAMES_DATA_DIR) / fileName).string());
+  return paths;
+}
+
 int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   Parsed p;
+  if (!info.dataFile.empty()) p.game.dataFilePaths = DataFilePaths(info.dataFile);
   std::string error;
   if (!Parse(argc, argv, p, error)) {
     std::cerr << info.name << ": " << error << "\n";
@@ -182,7 +261,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     return 0;
   }
   if (p.version) {
-    std::cout << info.name << " " << info.version << "\n";
+    std::cout << info.name << " " << Version() << "\n";
     return 0;
   }
 
@@ -201,7 +280,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     std::unique_ptr<tk::Machine> machine;
     try {
       status = RunOn(host, p, info, game, report, machine);
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       status = 0;
     }
     if (machine) std::cout << headless::ScreenText(*machine);

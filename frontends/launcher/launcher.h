@@ -1,13 +1,15 @@
 // The common front door of both programs: their own options, the host
-// (terminal, or headless for scripting), running the game, and the mapping
-// of every way out to an exit status with the terminal restored.
+// (terminal, or headless for scripting), where the game's data file may be,
+// running the game, and the mapping of every way out to an exit status with
+// the terminal restored.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "toolkit/game_kit.h"
 #include "toolkit/machine.h"
 
 namespace launcher {
@@ -15,18 +17,21 @@ namespace launcher {
 struct ProgramInfo {
   std::string name;      // executable name, e.g. "valdor"
   std::string title;     // one line: what the program is
-  std::string version;   // e.g. "1.0.0"
   std::string tailHelp;  // what the command tail means, for --help
-};
-
-struct RunOptions {
-  // --seed N: the game seeds its generator from N instead of the clock.
-  std::optional<std::uint64_t> seed;
+  std::string dataFile;  // the game's data file name ("" for none)
 };
 
 // The game: runs on the machine until it ends through EndProgram (throwing
 // tk::ProgramExit). Anything else thrown ends the program with a report.
-using GameFn = std::function<void(tk::Machine& machine, const RunOptions& options)>;
+using GameFn = std::function<void(tk::Machine& machine, const tk::GameOptions& options)>;
+
+// The version of the programs, from the project's version in the build.
+std::string_view Version();
+
+// The places a data file named `fileName` is looked for, in order: the
+// current folder, beside the running program, the data folder under the
+// program's own install prefix, the data folder the build was configured for.
+std::vector<std::string> DataFilePaths(std::string_view fileName);
 
 // Options: --seed N, --help, --version, --headless, --keys FILE, --type KEYS,
 // --mono, --color, --mute, --no-bell, and -- to end them; what is left is the

@@ -8,12 +8,13 @@
 #include <span>
 
 #include "toolkit/host.h"
+#include "toolkit/pc_timer.h"
 
 namespace sound {
 
-// The timer chip that drives the speaker counts at 1193182 Hz; a tone is made
-// by loading it with a 16-bit divisor (0 standing for 65536).
-inline constexpr std::int64_t kTimerHz = 1193182;
+// The timer chip that drives the speaker counts at tk::kTimerHz; a tone is
+// made by loading it with a 16-bit divisor (0 standing for 65536).
+using tk::kTimerHz;
 
 // The divisor loaded for `frequency` Hz (> 0): round(1193182 / frequency),
 // kept within 1..65536, the values the chip can hold.

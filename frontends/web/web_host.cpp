@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "frontends/common/cp437.h"
 #include "frontends/headless/screen_dump.h"
@@ -14,19 +13,6 @@
 namespace web {
 
 namespace {
-
-// The display's refresh: the cursor shows for 8 frames and hides for 8,
-// blinking characters change every 16.
-constexpr double kFrameHz = 59.92;
-constexpr std::int64_t kCursorFrames = 8;
-
-std::int64_t FrameAt(tk::Micros now) {
-  return static_cast<std::int64_t>(std::floor(static_cast<double>(now) * kFrameHz / 1e6));
-}
-
-tk::Micros FrameStart(std::int64_t frame) {
-  return static_cast<tk::Micros>(std::ceil(static_cast<double>(frame) * 1e6 / kFrameHz));
-}
 
 // A typed character as the PC key for it: ASCII as it is, anything else by
 // its code page 437 code (scan code 0), or nothing when it has none.
@@ -66,37 +52,29 @@ bool WebHost::TakeTypedKeys(tk::Machine& machine) {
 
 void WebHost::Present(const tk::Machine& machine) {
   const auto screen = machine.ActiveScreen();
-  const bool changed = !presented_ || !std::equal(screen.begin(), screen.end(), screen_.begin());
-  const bool cursorMoved = cursorRow_ != machine.CursorRow() || cursorCol_ != machine.CursorCol() ||
-                           cursorVisible_ != machine.CursorVisible();
-  if (changed) {
+  if (!presented_ || !std::equal(screen.begin(), screen.end(), screen_.begin())) {
     std::copy(screen.begin(), screen.end(), screen_.begin());
     web_set_text(headless::ScreenText(machine).c_str());
+    presented_ = true;
   }
-  cursorRow_ = machine.CursorRow();
-  cursorCol_ = machine.CursorCol();
-  cursorVisible_ = machine.CursorVisible();
-  presented_ = true;
-  if (changed || cursorMoved) drawnPhase_ = -1;
-  Draw(Now());
+  Draw(machine);
 }
 
-std::optional<tk::Micros> WebHost::NextBlinkChange(tk::Micros now) const {
-  bool blinking = cursorVisible_;
-  for (std::size_t i = 1; i < screen_.size() && !blinking; i += 2) {
-    blinking = (screen_[i] & 0x80) != 0;
+std::optional<tk::Micros> WebHost::NextBlinkChange(const tk::Machine& machine,
+                                                   tk::Micros now) const {
+  bool blinking = machine.CursorVisible();
+  const auto screen = machine.ActiveScreen();
+  for (std::size_t i = 1; i < screen.size() && !blinking; i += 2) {
+    blinking = (screen[i] & 0x80) != 0;
   }
   if (!blinking) return std::nullopt;
-  const std::int64_t frame = FrameAt(now);
-  return FrameStart((frame / kCursorFrames + 1) * kCursorFrames);
+  return raster::NextPhaseChange(now);
 }
 
-void WebHost::Draw(tk::Micros now) {
-  if (!presented_) return;
-  const std::int64_t phase = FrameAt(now) / kCursorFrames;
-  if (phase == drawnPhase_) return;
-  drawnPhase_ = phase;
-  // The pixel frame is drawn here once the renderer is linked in.
+void WebHost::Draw(const tk::Machine& machine) {
+  const auto& changed = raster_.Update(raster::ScreenOf(machine), raster::PhaseAt(Now()));
+  if (changed.empty()) return;
+  web_draw(raster_.Rgba().data(), raster::kWidth, raster::kHeight);
 }
 
 void WebHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
@@ -105,12 +83,14 @@ void WebHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
     const tk::Micros now = Now();
     if (deadline && now >= *deadline) return;
     std::optional<tk::Micros> wake = deadline;
-    if (const auto blink = NextBlinkChange(now)) wake = wake ? std::min(*wake, *blink) : *blink;
+    if (const auto blink = NextBlinkChange(machine, now)) {
+      wake = wake ? std::min(*wake, *blink) : *blink;
+    }
     int ms = -1;
     if (wake) ms = static_cast<int>(std::max<tk::Micros>(0, (*wake - now + 999) / 1000));
     web_wait_key(ms);
     if (TakeTypedKeys(machine)) return;
-    Draw(Now());
+    Draw(machine);
   }
 }
 
@@ -123,7 +103,7 @@ void WebHost::Sleep(tk::Machine& machine, tk::Micros duration) {
   for (tk::Micros now = Now(); now < until; now = Now()) {
     emscripten_sleep(static_cast<unsigned>((until - now + 999) / 1000));
   }
-  Draw(Now());
+  Draw(machine);
   TakeTypedKeys(machine);
 }
 

@@ -8,9 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
+#include "frontends/raster/raster.h"
 #include "toolkit/host.h"
 #include "toolkit/types.h"
 
@@ -36,20 +35,18 @@ class WebHost : public tk::Host {
  private:
   // Moves the keys typed on the page into the machine; true if any was.
   bool TakeTypedKeys(tk::Machine& machine);
-  // Draws the frame for the screen last presented at host time `now`.
-  void Draw(tk::Micros now);
+  // Brings the canvas up to date with the machine's screen at the blink
+  // phase of this moment; sends the frame only when a dot changed.
+  void Draw(const tk::Machine& machine);
   // When the picture next changes by itself (the cursor or a blinking
   // character), or nothing if it does not.
-  std::optional<tk::Micros> NextBlinkChange(tk::Micros now) const;
+  std::optional<tk::Micros> NextBlinkChange(const tk::Machine& machine, tk::Micros now) const;
 
   bool monochrome_;
   bool presented_ = false;
+  // The screen last given to the page as text.
   tk::ScreenImage screen_{};
-  int cursorRow_ = 0;
-  int cursorCol_ = 0;
-  bool cursorVisible_ = false;
-  std::int64_t drawnPhase_ = -1;
-  std::vector<std::uint8_t> frame_;
+  raster::Raster raster_;
 };
 
 }  // namespace web

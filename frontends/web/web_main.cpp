@@ -63,11 +63,14 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
     machine.SetCursorVisible(false);
     for (;;) machine.TakeKey();
   }
+  tk::GameOptions gameOptions;
+  gameOptions.seed = options.seed;
+  if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
   for (;;) {
     auto machine = std::make_unique<tk::Machine>(host, options.tail);
     std::string report;
     try {
-      game(*machine, options);
+      game(*machine, gameOptions);
     } catch (const tk::ProgramExit&) {
       // The way a game ends: Q, or a fatal error the game showed itself.
     } catch (const tk::ProgramError& failure) {

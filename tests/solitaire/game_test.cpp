@@ -31,8 +31,10 @@ std::string Trimmed(std::string s) {
 
 // The shot taken while an error message was up (during its pause).
 const tk::ScreenImage* ShotWithMessage(const Rig& rig, const std::string& message) {
-  for (const auto& shot : rig.host.shots) {
-    if (Cut(ImageRow(shot, 22), 7, static_cast<int>(message.size())) == message) return &shot;
+  for (const auto& shot : rig.host.presented) {
+    if (Cut(ImageRow(shot.screen, 22), 7, static_cast<int>(message.size())) == message) {
+      return &shot.screen;
+    }
   }
   return nullptr;
 }
@@ -172,7 +174,7 @@ TEST(Rules, TableauMoveGoesOntoTheNextHigherCardOfItsSuit) {
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D", "8S", "7S"}, {"6D"}}));
   EXPECT_EQ(rig.game.cardsLeft, 5);
   // 6D fits nowhere: no 7D on top, no foundation.
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "6D{Enter}"));
   EXPECT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D", "8S", "7S"}, {"6D"}}));
@@ -211,7 +213,7 @@ TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
     Rig rig;
     rig.StartAndDeal();
     rig.SetLayout(c.layout, {"JH", "", "", ""});
-    rig.host.record = true;
+    rig.host.recordPresents = true;
     ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, c.typed + "{Enter}"));
     const tk::ScreenImage* shot = ShotWithMessage(rig, "That card can't be moved.");
     ASSERT_NE(shot, nullptr) << c.typed;
@@ -230,12 +232,12 @@ TEST(Rules, CardOnAFoundationHasNoArrow) {
   Rig rig;
   rig.StartAndDeal();
   rig.SetLayout({{"2C", "4D"}}, {"3H", "", "", ""});
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "2H{Enter}"));
   ASSERT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
   EXPECT_EQ(rig.game.arrowShown, 0);
-  for (const auto& shot : rig.host.shots) {
-    for (int r : {5, 10, 15}) EXPECT_EQ(Trimmed(ImageRow(shot, r)), "");
+  for (const auto& shot : rig.host.presented) {
+    for (int r : {5, 10, 15}) EXPECT_EQ(Trimmed(ImageRow(shot.screen, r)), "");
   }
 }
 
@@ -303,7 +305,7 @@ TEST(Draw, RefusalsKeepTheDrawPrompt) {
     rig.game.shufflesLeft = 0;
     rig.game.menuLine = "(Q)uit (H)elp ";
     rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}}, {"3H", "", "", ""});
-    rig.host.record = true;
+    rig.host.recordPresents = true;
     ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, c.keys));
     EXPECT_EQ(rig.game.drawMode, -1) << c.keys;
     EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ") << c.keys;
@@ -321,7 +323,7 @@ TEST(Draw, AfterTheDrawNoShufflesAreLeft) {
   rig.game.shufflesLeft = 0;
   rig.game.menuLine = "(Q)uit (H)elp ";
   rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}});
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, "4H{Enter}S{Enter}"));
   EXPECT_NE(ShotWithMessage(rig, "No shuffles left!"), nullptr);
   EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
@@ -359,7 +361,7 @@ TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
   rig.host.Type("Q{Enter}");
   try {
     rig.game.Play(Step::kReadMove);
-  } catch (const tk::ScriptEnded&) {
+  } catch (const headless::ScriptEnded&) {
   }
   EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 1 game");
   EXPECT_EQ(rig.game.cardsLeftTotal, 52);
@@ -388,7 +390,7 @@ TEST(EndOfGame, GameIsPluralUnlessTheCountIsOne) {
       rig.SetLayout({}, {"KH", "KD", "KC", "KS"});
       rig.game.cardsLeft = 0;
     }
-    EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+    EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
     EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + c.line);
   }
 }
@@ -398,7 +400,7 @@ TEST(EndOfGame, QuitWithTwentyCardsLeftAndTwoSuitsHome) {
   rig.StartAndDeal();
   rig.SetLayout({}, {"KH", "KD", "", ""});
   rig.game.cardsLeft = 20;
-  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
   EXPECT_EQ(rig.game.gameScore, 46);
   EXPECT_EQ(Trimmed(rig.Row(8)), std::string(26, ' ') + "Score for this game is 46");
   EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 20.0");
@@ -486,7 +488,7 @@ TEST(Statistics, TotalsStayRightPastSeveralHundredGames) {
   rig.SetLayout({}, {"", "", "", ""});
   rig.game.cardsLeft = 52;
   rig.game.kingsHome = 0;
-  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), tk::ScriptEnded);
+  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
   EXPECT_EQ(rig.game.scoreTotal, 36000);
   EXPECT_EQ(Trimmed(rig.Row(12)), std::string(22, ' ') + "Average score this session is  89.8");
 }

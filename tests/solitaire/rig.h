@@ -11,27 +11,14 @@
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
 #include "solitaire/valdor.h"
+#include "support/recording_host.h"
 #include "toolkit/machine.h"
 
 namespace solitaire_test {
 
 using Step = solitaire::Valdor::Step;
 
-// The headless host, keeping every presented screen while `record` is set.
-class RecordingHost : public headless::HeadlessHost {
- public:
-  using HeadlessHost::HeadlessHost;
-  bool record = false;
-  std::vector<tk::ScreenImage> shots;
-  void Present(const tk::Machine& machine) override {
-    HeadlessHost::Present(machine);
-    if (!record) return;
-    tk::ScreenImage image{};
-    const auto screen = machine.ActiveScreen();
-    std::copy(screen.begin(), screen.end(), image.begin());
-    shots.push_back(image);
-  }
-};
+using test_support::RecordingHost;
 
 // Card code of a text such as "7S" or "TH".
 inline std::int16_t Card(std::string_view text) {
@@ -70,7 +57,7 @@ class Rig {
   explicit Rig(const RigOptions& options = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, options.seed) {}
+        game(machine, tk::GameOptions{options.seed, {}}) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.
@@ -78,7 +65,7 @@ class Rig {
     host.Type(std::string(kTitleKey) + std::string(keys));
     try {
       game.Run();
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       return true;
     } catch (const tk::ProgramExit&) {
       return false;
@@ -99,7 +86,7 @@ class Rig {
     host.Type(keys);
     try {
       game.Play(first);
-    } catch (const tk::ScriptEnded&) {
+    } catch (const headless::ScriptEnded&) {
       return true;
     } catch (const tk::ProgramExit&) {
       return false;

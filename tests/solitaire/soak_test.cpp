@@ -200,7 +200,7 @@ TEST_P(Soak, RandomKeysKeepEveryCardAndTheLayout) {
   constexpr int kGames = 250;
   SoakHost host;
   tk::Machine machine(host);
-  Valdor game(machine, GetParam());
+  Valdor game(machine, tk::GameOptions{GetParam(), {}});
   Player player(game, GetParam());
   host.Type(solitaire_test::kTitleKey);
   game.SolitaireStartUp();

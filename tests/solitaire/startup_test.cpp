@@ -65,10 +65,10 @@ TEST(StartUp, ColourOptionFromTheCommandTailOrTheDisplay) {
 TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
   Rig rig;
   rig.host.Type("x{wait 30}");
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   rig.game.SolitaireStartUp();
-  ASSERT_FALSE(rig.host.shots.empty());
-  const tk::ScreenImage& shot = rig.host.shots.back();
+  ASSERT_FALSE(rig.host.presented.empty());
+  const tk::ScreenImage& shot = rig.host.presented.back().screen;
   EXPECT_EQ(Trimmed(ImageRow(shot, 24)),
             std::string(11, ' ') + "To suppress color, exit and restart like this: VALDOR/B");
   EXPECT_EQ(Cut(ImageRow(shot, 12), 33, 10), "Valdorette");
@@ -97,7 +97,7 @@ TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
   EXPECT_TRUE(spade);
   EXPECT_TRUE(heart);
   // The first pass starts with a black letter.
-  EXPECT_EQ(ImageAttr(rig.host.shots.front(), 12, 33), 0x20);
+  EXPECT_EQ(ImageAttr(rig.host.presented.front().screen, 12, 33), 0x20);
   // The key that ended the title is gone: it does not reach the prompt.
   EXPECT_EQ(rig.machine.KeysBuffered(), 0U);
   EXPECT_TRUE(rig.host.ScriptEmpty());
@@ -106,14 +106,14 @@ TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
 TEST(StartUp, AnimationKeepsRunningWhileNoKeyComes) {
   Rig rig;
   rig.host.Type("{wait 40}x{wait 30}");
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   rig.game.SolitaireStartUp();
   // Passes start black and red by turns: the colour of the first letter
   // changes from one pass to the next.
   std::vector<std::uint8_t> firstLetter;
-  for (const auto& frame : rig.host.shots) {
-    if (Cut(ImageRow(frame, 12), 33, 10) == "Valdorette") {
-      firstLetter.push_back(ImageAttr(frame, 12, 33));
+  for (const auto& frame : rig.host.presented) {
+    if (Cut(ImageRow(frame.screen, 12), 33, 10) == "Valdorette") {
+      firstLetter.push_back(ImageAttr(frame.screen, 12, 33));
     }
   }
   ASSERT_GT(firstLetter.size(), 4U);
@@ -184,12 +184,12 @@ TEST(Help, ShowsThePageAndBringsTheBoardBack) {
   std::vector<std::string> attrs;
   for (int r = 1; r <= 25; ++r) attrs.push_back(headless::AttrRow(rig.machine, r));
 
-  rig.host.record = true;
+  rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kReadMove, "H{Enter}xH{Enter}y"));
   // Shown twice, each time exactly the page composed at start-up.
   int shown = 0;
-  for (const auto& shot : rig.host.shots) {
-    if (shot == rig.game.helpImage) ++shown;
+  for (const auto& shot : rig.host.presented) {
+    if (shot.screen == rig.game.helpImage) ++shown;
   }
   EXPECT_GE(shown, 2);
   EXPECT_EQ(headless::ScreenText(rig.machine), screen);

@@ -185,6 +185,7 @@ class Browser:
     """Chromium with one page, over the DevTools protocol."""
 
     def __init__(self, width=1296, height=1040):
+        """width x height: the page's viewport in CSS pixels."""
         self.width, self.height = width, height
         self.profile = tempfile.mkdtemp(prefix="web-test-profile-")
         self.events = []
@@ -209,6 +210,9 @@ class Browser:
             self.ws = WebSocket(page["webSocketDebuggerUrl"])
             for domain in ("Page", "Runtime", "Log"):
                 self.call(domain + ".enable")
+            # The page's size in CSS pixels, one device pixel each.
+            self.call("Emulation.setDeviceMetricsOverride", width=self.width,
+                      height=self.height, deviceScaleFactor=1, mobile=False)
         except BaseException:
             self.__exit__(None, None, None)
             raise

@@ -30,8 +30,9 @@ MARK = "\u2219"
 def setUpModule():
     global server, chrome
     server = SiteServer(SITE).__enter__()
-    # The window makes the canvas 640 x 480 (the help line needs the rest).
-    chrome = Browser(width=680, height=620).__enter__()
+    # Room for a 1280 x 960 canvas (two dots across and 4.8 down per dot of
+    # the frame) and the help line under it.
+    chrome = Browser(width=1296, height=1040).__enter__()
 
 
 def tearDownModule():
@@ -171,7 +172,7 @@ class Valdor(PageTest):
     def wait_title(self):
         # In colour the hint stands where a plain display says "Press any key".
         chrome.wait_for("screenText().includes(%s) || screenText().includes(%s)" %
-                        (repr_js(self.HINT), repr_js(self.PRESS)), what="the title")
+                        (repr_js(Valdor.HINT), repr_js(Valdor.PRESS)), what="the title")
 
     def to_board(self, page="valdor.html?seed=7"):
         self.open(page)
@@ -308,6 +309,99 @@ class Keys(PageTest):
         chrome.press("a")
         chrome.wait_for("screenText().split('\\n')[2].substr(13, 1) === 'A'")
         self.assertEqual(field(3, 14, 2), "A ")
+
+
+def frame():
+    """The page's last frame as (width, height, RGBA bytes)."""
+    f = chrome.evaluate("frame()")
+    return f["width"], f["height"], base64.b64decode(f["rgba"])
+
+
+def dot(frame_bytes, width, x, y):
+    at = (y * width + x) * 4
+    return tuple(frame_bytes[at:at + 3])
+
+
+GREEN, GREY, BLACK, WHITE = (0, 0xAA, 0), (0xAA, 0xAA, 0xAA), (0, 0, 0), (0xFF, 0xFF, 0xFF)
+
+
+class Display(PageTest):
+    def test_the_canvas_shows_the_frame_at_4_3_scaled_crisp(self):
+        self.open("valdor.html?seed=7&mute")
+        Valdor.wait_title(self)
+        chrome.press("x")
+        self.wait_text(Valdor.PROMPT)
+        rect = chrome.evaluate("(function () { const r = document.getElementById('screen')"
+                               ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+        x0, y0, w, h = rect
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+        self.assertGreaterEqual(w, 640)
+        # The cursor blinks: take a screenshot between two equal frames.
+        for _ in range(10):
+            first = frame()
+            shot = chrome.screenshot((x0, y0, w, h))
+            if frame() == first:
+                break
+        else:
+            self.fail("the frame changed under every screenshot")
+        fw, fh, rgba = first
+        self.assertEqual((fw, fh), (640, 200))
+        sw, sh, rows_ = shot
+        checked = wrong = 0
+        for sy in range(sh):
+            fy = (sy + 0.5) * fh / sh
+            if abs(fy - round(fy)) < 0.05:
+                continue  # on the line between two rows of dots
+            row = rows_[sy]
+            for sx in range(0, sw, 3):
+                fx = (sx + 0.5) * fw / sw
+                if abs(fx - round(fx)) < 0.05:
+                    continue
+                checked += 1
+                if tuple(row[sx * 3:sx * 3 + 3]) != dot(rgba, fw, int(fx), int(fy)):
+                    wrong += 1
+        self.assertGreater(checked, sw * sh // 8)
+        self.assertEqual(wrong, 0, "of %d dots checked" % checked)
+        # The renderer's colours: the green table, a grey card face.
+        self.assertEqual(dot(rgba, fw, 4, 4 * 8 + 4), GREEN)  # row 5, column 1
+        self.assertIn(GREY, {dot(rgba, fw, 10 * 8 + x, 7 * 8 + y) for x in range(8)
+                             for y in range(8)})
+
+    def test_the_cursor_blinks_while_the_game_waits_for_a_key(self):
+        self.open("zephor.html?mute")
+        self.wait_at(21, 71, "ZYGOTE")
+        chrome.press("x")
+        self.wait_text("Hit Y to choose")
+        chrome.press("n")
+        self.wait_at(3, 4, "Guess  1")
+        time.sleep(0.3)
+        # The cursor waits at row 3, column 14: scan lines 6 and 7 of that
+        # cell in the text colour when on, background when off.
+        seen = set()
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and len(seen) < 2:
+            fw, _, rgba = frame()
+            line6 = {dot(rgba, fw, 13 * 8 + x, 2 * 8 + 6) for x in range(8)}
+            line0 = {dot(rgba, fw, 13 * 8 + x, 2 * 8) for x in range(8)}
+            self.assertEqual(len(line6), 1, "a cursor line is one colour")
+            seen.add(line6 != line0)
+            time.sleep(0.03)
+        self.assertEqual(seen, {True, False}, "the cursor was seen on and off")
+
+    def test_mono_and_no_colour_draw_without_colour(self):
+        # (address, the colours the frame may use)
+        for page, allowed in [("valdor.html?seed=7&mono", {BLACK, GREY, WHITE}),
+                              ("valdor.html?seed=7&tail=/b", None)]:
+            with self.subTest(page=page):
+                self.open(page)
+                Valdor.wait_title(self)
+                chrome.press("x")
+                self.wait_text(Valdor.PROMPT)
+                fw, fh, rgba = frame()
+                colours = {tuple(rgba[i:i + 3]) for i in range(0, len(rgba), 4)}
+                self.assertNotIn(GREEN, colours)
+                if allowed:
+                    self.assertLessEqual(colours, allowed)
 
 
 def to_js(event):

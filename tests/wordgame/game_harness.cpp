@@ -4,47 +4,6 @@
 
 namespace wordgame::testing {
 
-Snapshot RecordingHost::Take(const tk::Machine& machine) const {
-  Snapshot shot;
-  const auto shown = machine.ActiveScreen();
-  std::copy(shown.begin(), shown.end(), shot.screen.begin());
-  shot.tones = tones().size();
-  shot.cursorVisible = machine.CursorVisible();
-  shot.cursorRow = machine.CursorRow() + 1;
-  shot.cursorCol = machine.CursorCol() + 1;
-  shot.micros = elapsed();
-  shot.keyWaits = keyWaits;
-  return shot;
-}
-
-void RecordingHost::Present(const tk::Machine& machine) {
-  if (recordPresents) {
-    const auto shown = machine.ActiveScreen();
-    if (presented.empty() ||
-        !std::equal(shown.begin(), shown.end(), presented.back().screen.begin())) {
-      presented.push_back(Take(machine));
-    }
-  }
-  HeadlessHost::Present(machine);
-}
-
-void RecordingHost::Sleep(tk::Machine& machine, tk::Micros duration) {
-  if (onSleep) onSleep(machine);
-  HeadlessHost::Sleep(machine, duration);
-}
-
-void RecordingHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
-  const Snapshot shot = Take(machine);
-  const bool same = !snapshots.empty() && snapshots.back().screen == shot.screen &&
-                    snapshots.back().tones == shot.tones &&
-                    snapshots.back().cursorVisible == shot.cursorVisible &&
-                    snapshots.back().cursorRow == shot.cursorRow &&
-                    snapshots.back().cursorCol == shot.cursorCol;
-  if (!same) snapshots.push_back(shot);
-  if (!deadline) ++keyWaits;
-  HeadlessHost::Wait(machine, deadline);
-}
-
 std::string Text(tk::ConstCellBuffer screen, int row, int col, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) {
@@ -76,9 +35,9 @@ headless::HeadlessHost::Options HostOptions(const PlayOptions& options) {
 }  // namespace
 
 GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machine(host) {
-  Zephor::Options gameOptions;
+  tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
-  gameOptions.wordFilePaths = options.wordFilePaths;
+  gameOptions.dataFilePaths = options.wordFilePaths;
   game = std::make_unique<Zephor>(machine, gameOptions);
   host.recordPresents = options.recordPresents;
   host.Type(options.keys);
@@ -107,7 +66,7 @@ void RunGame(GameRun& run) {
     run.game->Run();
   } catch (const tk::ProgramExit& exit) {
     run.exitStatus = exit.status();
-  } catch (const tk::ScriptEnded&) {
+  } catch (const headless::ScriptEnded&) {
     run.scriptEnded = true;
   }
 }

@@ -11,43 +11,15 @@
 #include <vector>
 
 #include "frontends/headless/headless_host.h"
+#include "support/recording_host.h"
 #include "toolkit/machine.h"
 #include "toolkit/types.h"
 #include "wordgame/zephor.h"
 
 namespace wordgame::testing {
 
-// What the player saw when the game waited for a key or a clock tick.
-struct Snapshot {
-  tk::ScreenImage screen{};
-  std::size_t tones = 0;  // tones started by then
-  bool cursorVisible = false;
-  int cursorRow = 0;  // 1-based
-  int cursorCol = 0;
-  tk::Micros micros = 0;  // virtual time when it was taken
-  int keyWaits = 0;       // key waits before it, for screens presented
-};
-
-class RecordingHost : public headless::HeadlessHost {
- public:
-  explicit RecordingHost(Options options) : HeadlessHost(options) {}
-  void Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) override;
-  void Present(const tk::Machine& machine) override;
-  void Sleep(tk::Machine& machine, tk::Micros duration) override;
-
-  std::vector<Snapshot> snapshots;
-  // Every different screen presented (also while a window is drawn), when
-  // asked for: a window growing from its centre shows its smaller frames.
-  bool recordPresents = false;
-  std::vector<Snapshot> presented;
-  // Called at each sleep of retrace pacing or a tone wait: lets a test type
-  // a key while the game is busy drawing.
-  std::function<void(tk::Machine&)> onSleep;
-  int keyWaits = 0;  // waits for a key with no time limit so far
-
- private:
-  Snapshot Take(const tk::Machine& machine) const;
-};
+using test_support::RecordingHost;
+using test_support::Snapshot;
 
 // `length` character bytes of a screen image from 1-based (row, col).
 std::string Text(tk::ConstCellBuffer screen, int row, int col, int length);

@@ -255,7 +255,7 @@ TEST_F(WordFileTest, PathLongerThanTheFileRoutinesTakeIsOpenedByItsShortForm) {
 TEST(Dictionary, FindWordFindsEveryWordOfTheFileAndNothingElse) {
   headless::HeadlessHost host;
   tk::Machine onHost(host);
-  Zephor game(onHost, Zephor::Options{1, {ZEPHOR_SOURCE_DAT}});
+  Zephor game(onHost, tk::GameOptions{1, {ZEPHOR_SOURCE_DAT}});
   game.CreateDictionary();
   game.LoadDictionary();
   const std::string bytes = WordFileBytes();
@@ -296,7 +296,7 @@ TEST(Dictionary, RandomPicksAreWordsAndFollowTheSeed) {
   for (std::uint64_t seed = 1; seed <= 8; ++seed) seen.insert(picks(seed));
   EXPECT_GT(seen.size(), 4U);
 
-  Zephor game(machine, Zephor::Options{3, {ZEPHOR_SOURCE_DAT}});
+  Zephor game(machine, tk::GameOptions{3, {ZEPHOR_SOURCE_DAT}});
   game.CreateDictionary();
   game.LoadDictionary();
   std::set<std::string> drawn;
@@ -308,20 +308,6 @@ TEST(Dictionary, RandomPicksAreWordsAndFollowTheSeed) {
     drawn.insert(word);
   }
   EXPECT_GT(drawn.size(), 4000U);
-}
-
-TEST(Dictionary, LookedForHereThenBesideTheProgramThenInstalled) {
-  const auto paths = DefaultWordFilePaths();
-  ASSERT_EQ(paths.size(), 4U);
-  EXPECT_EQ(paths[0], "ZEPHOR.DAT");
-  const auto program = std::filesystem::read_symlink("/proc/self/exe");
-  EXPECT_EQ(std::filesystem::path(paths[1]), program.parent_path() / "ZEPHOR.DAT");
-  // The data folder under the program's own install prefix ...
-  EXPECT_EQ(std::filesystem::path(paths[2]),
-            program.parent_path().parent_path() / "share/textmode-games/ZEPHOR.DAT");
-  // ... then the one the build was configured for.
-  EXPECT_EQ(std::filesystem::path(paths[3]).filename(), "ZEPHOR.DAT");
-  EXPECT_TRUE(std::filesystem::path(paths[3]).is_absolute());
 }
 
 }  // namespace

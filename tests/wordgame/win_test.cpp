@@ -69,9 +69,9 @@ TEST(ShowWin, ResultLineAndFirstTopWord) {
   ASSERT_EQ(won.size(), 1U);
   const auto& screen = won.front()->screen;
   const auto line = [](int n) { return std::string(static_cast<std::size_t>(n), '\xC4'); };
-  EXPECT_EQ(Text(screen, 18, 9, 63), "\xDA" + line(5) + "WORD" + line(5) + "GUESSES" + line(7) +
-                                         "SCORE" + line(5) + "DIFFICULTY" + line(4) + "TOTAL" +
-                                         line(4) + "\xBF");
+  EXPECT_EQ(Text(screen, 18, 9, 63), std::string("\xDA") + line(5) + "WORD" + line(5) + "GUESSES" +
+                                         line(7) + "SCORE" + line(5) + "DIFFICULTY" + line(4) +
+                                         "TOTAL" + line(4) + "\xBF");
   EXPECT_EQ(Text(screen, 19, 13, 54),
             "\xF9"
             "ABACUS"

@@ -95,7 +95,7 @@ TEST_P(ScriptEndTest, AKeyWaitPastTheScriptThrows) {
   const EndCase& c = GetParam();
   host.Type(c.script);
   for (int i = 0; i < c.keysBefore; ++i) machine.TakeKey();
-  EXPECT_THROW(machine.TakeKey(), tk::ScriptEnded);
+  EXPECT_THROW(machine.TakeKey(), headless::ScriptEnded);
   EXPECT_EQ(host.elapsed(), c.endsAt);
 }
 
@@ -110,7 +110,7 @@ TEST_F(HeadlessHostTest, OnlyPausingWithNothingToTypeStopsAfterAnHour) {
   const auto pauseForever = [&] {
     for (;;) tk::PauseTicks(machine, 100);
   };
-  EXPECT_THROW(pauseForever(), tk::ScriptEnded);
+  EXPECT_THROW(pauseForever(), headless::ScriptEnded);
   EXPECT_GE(host.elapsed(), kHour);
   EXPECT_LE(host.elapsed(), kHour + TicksOfTime(101));
 }
@@ -120,7 +120,7 @@ TEST_F(HeadlessHostTest, OnlyPausingWithTheKeyBufferFullStopsAfterAnHour) {
   const auto pauseForever = [&] {
     for (;;) tk::PauseTicks(machine, 100);
   };
-  EXPECT_THROW(pauseForever(), tk::ScriptEnded);
+  EXPECT_THROW(pauseForever(), headless::ScriptEnded);
   EXPECT_GE(host.elapsed(), kHour);
   EXPECT_LE(host.elapsed(), kHour + TicksOfTime(101));
   EXPECT_FALSE(host.ScriptEmpty());

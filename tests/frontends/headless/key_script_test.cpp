@@ -28,9 +28,10 @@ std::string Describe(const std::vector<ScriptItem>& items) {
   std::string out;
   for (const ScriptItem& item : items) {
     if (item.kind == ScriptItem::Kind::kTicks) {
-      out += "[wait " + std::to_string(item.ticks) + "]";
+      out.append("[wait ").append(std::to_string(item.ticks)).append("]");
     } else {
-      out += "[" + std::to_string(item.key.ascii) + "," + std::to_string(item.key.scan) + "]";
+      out.append("[").append(std::to_string(item.key.ascii)).append(",");
+      out.append(std::to_string(item.key.scan)).append("]");
     }
   }
   return out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +21,14 @@ int RunWithSeed(const char* text, std::optional<std::uint64_t>& seen, bool& ran)
   std::vector<std::string> args = {"prog", "--headless", "--seed", text};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  const launcher::ProgramInfo info{"prog", "a test program", "0", ""};
+  launcher::ProgramInfo info;
+  info.name = "prog";
+  info.title = "a test program";
   ran = false;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const int status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
-                                   [&](tk::Machine&, const launcher::RunOptions& options) {
+                                   [&](tk::Machine&, const tk::GameOptions& options) {
                                      ran = true;
                                      seen = options.seed;
                                    });
@@ -64,6 +67,138 @@ TEST(LauncherSeed, TakesWholeNumbersInRangeAndRefusesTheRest) {
     } else {
       EXPECT_EQ(status, 2);
       EXPECT_FALSE(ran);
+    }
+  }
+}
+
+// Runs the launcher on `args` (after the program name) with a game that
+// records its command tail; stdout and stderr are kept.
+struct Outcome {
+  int status = 0;
+  bool ran = false;
+  std::string tail;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunArgs(std::vector<std::string> args) {
+  args.insert(args.begin(), "prog");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  launcher::ProgramInfo info;
+  info.name = "prog";
+  info.title = "a test program";
+  Outcome outcome;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  outcome.status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                                 [&](tk::Machine& machine, const tk::GameOptions&) {
+                                   outcome.ran = true;
+                                   outcome.tail = machine.CommandTailRaw();
+                                 });
+  outcome.out = testing::internal::GetCapturedStdout();
+  outcome.err = testing::internal::GetCapturedStderr();
+  return outcome;
+}
+
+TEST(LauncherOptions, ParsedFromTheTable) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool ran;
+    const char* tail;   // the command tail the game saw
+    const char* error;  // text of the message on stderr, "" for none
+  } cases[] = {
+      {{"--headless", "a", "b"}, 0, true, "a b", ""},
+      {{"--headless", "--colour", "--mono", "x"}, 0, true, "x", ""},
+      {{"--headless", "--", "--mono", "-x"}, 0, true, "--mono -x", ""},
+      {{"--type", ""}, 0, true, "", ""},
+      {{"--headless", "--seed"}, 2, false, "", "prog: --seed needs a value"},
+      {{"--headless", "--type"}, 2, false, "", "prog: --type needs a value"},
+      {{"--headless", "--bogus"}, 2, false, "", "prog: unknown option --bogus"},
+      {{"--headless", "--keys", "no-such-file"},
+       2,
+       false,
+       "",
+       "prog: cannot read the key script 'no-such-file'"},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    for (const std::string& a : c.args) what += a + " ";
+    SCOPED_TRACE(what);
+    const Outcome outcome = RunArgs(c.args);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.ran, c.ran);
+    if (c.ran) {
+      EXPECT_EQ(outcome.tail, c.tail);
+    }
+    if (*c.error != '\0') {
+      EXPECT_TRUE(outcome.err.starts_with(std::string(c.error) + "\n")) << outcome.err;
+    }
+  }
+}
+
+TEST(LauncherOptions, HelpListsTheOptionsInColumns) {
+  const Outcome outcome = RunArgs({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_FALSE(outcome.ran);
+  EXPECT_TRUE(outcome.out.starts_with("Usage: prog [options] [command tail]\na test program\n"));
+  // A value after its option; a long text goes on under the first line.
+  for (const char* line : {
+           "\n  --seed N      deal or choose from a fixed seed",
+           "\n  --mono        show a monochrome display\n",
+           "\n  --keys FILE   key script to type (implies --headless)\n",
+           "\n  --type KEYS   key script given on the command line (implies --headless);\n"
+           "                {Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
+           "                lets N clock ticks pass\n",
+           "\n  --version     show the version\n",
+       }) {
+    EXPECT_NE(outcome.out.find(line), std::string::npos) << line;
+  }
+  // The other spelling of --color is taken but not listed.
+  EXPECT_EQ(outcome.out.find("--colour"), std::string::npos);
+  EXPECT_EQ(RunArgs({"--version"}).out, "prog " + std::string(launcher::Version()) + "\n");
+}
+
+TEST(LauncherDataFile, LookedForHereThenBesideTheProgramThenInstalled) {
+  const auto paths = launcher::DataFilePaths("ZEPHOR.DAT");
+  ASSERT_EQ(paths.size(), 4U);
+  EXPECT_EQ(paths[0], "ZEPHOR.DAT");
+  const auto program = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(std::filesystem::path(paths[1]), program.parent_path() / "ZEPHOR.DAT");
+  // The data folder under the program's own install prefix ...
+  EXPECT_EQ(std::filesystem::path(paths[2]),
+            program.parent_path().parent_path() / "share/textmode-games/ZEPHOR.DAT");
+  // ... then the one the build was configured for.
+  EXPECT_EQ(std::filesystem::path(paths[3]).filename(), "ZEPHOR.DAT");
+  EXPECT_TRUE(std::filesystem::path(paths[3]).is_absolute());
+}
+
+// The game gets the places of the program's data file, and none for a
+// program without one.
+TEST(LauncherDataFile, HandedToTheGameAsItsPaths) {
+  const struct {
+    const char* dataFile;
+    std::size_t paths;
+  } cases[] = {{"GAME.DAT", 4}, {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dataFile);
+    std::vector<std::string> args = {"prog", "--headless"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    launcher::ProgramInfo info;
+    info.name = "prog";
+    info.dataFile = c.dataFile;
+    std::vector<std::string> seen;
+    testing::internal::CaptureStdout();
+    const int status = launcher::Run(
+        static_cast<int>(argv.size()), argv.data(), info,
+        [&](tk::Machine&, const tk::GameOptions& options) { seen = options.dataFilePaths; });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(seen.size(), c.paths);
+    if (c.paths > 0) {
+      EXPECT_EQ(seen, launcher::DataFilePaths(c.dataFile));
     }
   }
 }

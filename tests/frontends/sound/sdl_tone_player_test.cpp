@@ -130,14 +130,18 @@ TEST_F(DiskAudioTest, FirstBurstAskedForWhileOpeningPlaysInFullAndInOrder) {
   };
   for (const auto& burst : bursts) {
     SCOPED_TRACE(burst.size());
-    SdlTonePlayer player;
-    EXPECT_EQ(player.GetState(), SdlTonePlayer::State::kIdle);
-    for (const auto& tone : burst) EXPECT_TRUE(player.Play(tone.frequency, tone.duration));
-    // Loading SDL takes milliseconds, the calls above microseconds: every
-    // tone was queued before the device was there.
-    ASSERT_EQ(player.GetState(), SdlTonePlayer::State::kOpening);
-    ASSERT_TRUE(player.WaitUntilPlayed(std::chrono::seconds(10)));
-    EXPECT_FALSE(player.TakeLost());
+    {
+      SdlTonePlayer player;
+      EXPECT_EQ(player.GetState(), SdlTonePlayer::State::kIdle);
+      for (const auto& tone : burst) EXPECT_TRUE(player.Play(tone.frequency, tone.duration));
+      // Loading SDL takes milliseconds, the calls above microseconds: every
+      // tone was queued before the device was there.
+      ASSERT_EQ(player.GetState(), SdlTonePlayer::State::kOpening);
+      ASSERT_TRUE(player.WaitUntilPlayed(std::chrono::seconds(10)));
+      EXPECT_FALSE(player.TakeLost());
+    }
+    // The device writes its file until it is closed: read it only once the
+    // player, and with it the device, is gone.
     ExpectTones(ReadSamples(), burst);
   }
 }

@@ -1,0 +1,58 @@
+// What both games do the same way: the options a program hands its game,
+// the error beep, waiting for a key, and the screen rectangles both draw
+// their windows in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/console.h"
+#include "toolkit/machine.h"
+#include "toolkit/types.h"
+
+namespace tk {
+
+// What the program's options tell the game; the launcher fills it in.
+struct GameOptions {
+  // A fixed seed for the game's generator (--seed); the clock otherwise.
+  std::optional<std::uint64_t> seed;
+  // Where the game's data file may be, in the order to try: the first one
+  // that exists is used. The program decides the places; the game only
+  // opens one of them.
+  std::vector<std::string> dataFilePaths;
+};
+
+// A window interior, 1-based and inclusive, in the WindowSpec fields' order.
+struct Rect {
+  std::int16_t top = 0;
+  std::int16_t left = 0;
+  std::int16_t bottom = 0;
+  std::int16_t right = 0;
+};
+
+// The whole 80x25 screen.
+inline constexpr Rect kFullScreen{1, 1, 25, 80};
+// The interior of a window framed on the screen's outermost cells: the help
+// pages and the board's border.
+inline constexpr Rect kFullScreenInterior{2, 2, 24, 79};
+// The two-line message box near the foot of the screen, for prompts and
+// questions.
+inline constexpr Rect kMessageBox{22, 18, 23, 63};
+
+// Puts `rect` into the interior fields of `spec`, leaving the rest.
+void SetWindowRect(WindowSpec& spec, const Rect& rect);
+
+// The error beep: 5000 Hz for half a clock tick.
+inline constexpr int kErrorBeepHz = 5000;
+inline constexpr float kErrorBeepTicks = 0.5F;
+void ErrorBeep(Console& console);
+
+// Waits for a key, the mouse left out, and returns it.
+KeyCode WaitForKey(Machine& machine);
+// Waits for a key and returns its character as a one-character text, a-z
+// made A-Z (the character code 0 for a key without one).
+std::string WaitForKeyChar(Machine& machine);
+
+}  // namespace tk
