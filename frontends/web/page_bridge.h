@@ -16,8 +16,9 @@ double web_seconds_since_midnight(void);
 void web_tone(int frequency, double ms);
 // The screen as text (UTF-8, 25 lines), for the page's screenText().
 void web_set_text(const char* text);
-// Draw an RGBA frame of width x height pixels on the canvas.
-void web_draw(const unsigned char* rgba, int width, int height);
+// Show an RGBA frame of width x height dots on the canvas, of which only the
+// rectangle (x, y, w, h) changed since the last one.
+void web_draw(const unsigned char* rgba, int width, int height, int x, int y, int w, int h);
 // The initial state of the page's sound switch.
 void web_set_sound(int on);
 }

@@ -74,7 +74,19 @@ std::optional<tk::Micros> WebHost::NextBlinkChange(const tk::Machine& machine,
 void WebHost::Draw(const tk::Machine& machine) {
   const auto& changed = raster_.Update(raster::ScreenOf(machine), raster::PhaseAt(Now()));
   if (changed.empty()) return;
-  web_draw(raster_.Rgba().data(), raster::kWidth, raster::kHeight);
+  // One rectangle around every change: a blinking cursor sends one cell.
+  int left = raster::kWidth;
+  int top = raster::kHeight;
+  int right = 0;
+  int bottom = 0;
+  for (const raster::Rect& r : changed) {
+    left = std::min(left, r.x);
+    top = std::min(top, r.y);
+    right = std::max(right, r.x + r.w);
+    bottom = std::max(bottom, r.y + r.h);
+  }
+  web_draw(raster_.Rgba().data(), raster::kWidth, raster::kHeight, left, top, right - left,
+           bottom - top);
 }
 
 void WebHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {

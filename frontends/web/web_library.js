@@ -25,8 +25,8 @@ mergeInto(LibraryManager.library, {
     WebPage.setText(UTF8ToString(text));
   },
 
-  web_draw: function (rgba, width, height) {
-    WebPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  web_draw: function (rgba, width, height, x, y, w, h) {
+    WebPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
   },
 
   web_set_sound: function (on) {

@@ -327,10 +327,17 @@ GREEN, GREY, BLACK, WHITE = (0, 0xAA, 0), (0xAA, 0xAA, 0xAA), (0, 0, 0), (0xFF, 
 
 class Display(PageTest):
     def test_the_canvas_shows_the_frame_at_4_3_scaled_crisp(self):
-        self.open("valdor.html?seed=7&mute")
-        Valdor.wait_title(self)
+        # A help page: colours and box drawing, and no cursor to blink
+        # between the frame and the screenshot.
+        self.open("zephor.html?mute")
+        self.wait_at(21, 71, "ZYGOTE")
         chrome.press("x")
-        self.wait_text(Valdor.PROMPT)
+        self.wait_text("Hit Y to choose")
+        chrome.press("n")
+        self.wait_at(3, 4, "Guess  1")
+        chrome.press("F1")
+        self.wait_at(1, 2, "[How to Play")
+        time.sleep(0.2)
         rect = chrome.evaluate("(function () { const r = document.getElementById('screen')"
                                ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
         x0, y0, w, h = rect
@@ -362,8 +369,17 @@ class Display(PageTest):
                     wrong += 1
         self.assertGreater(checked, sw * sh // 8)
         self.assertEqual(wrong, 0, "of %d dots checked" % checked)
-        # The renderer's colours: the green table, a grey card face.
-        self.assertEqual(dot(rgba, fw, 4, 4 * 8 + 4), GREEN)  # row 5, column 1
+
+    def test_the_frame_has_the_games_colours(self):
+        self.open("valdor.html?seed=7&mute")
+        Valdor.wait_title(self)
+        chrome.press("x")
+        self.wait_text(Valdor.PROMPT)
+        fw, _, rgba = frame()
+        # The green table (row 5, column 1) and a grey card face (row 8,
+        # column 11), each cell's dots in its colours only.
+        self.assertEqual({dot(rgba, fw, x, 4 * 8 + y) for x in range(8) for y in range(8)},
+                         {GREEN})
         self.assertIn(GREY, {dot(rgba, fw, 10 * 8 + x, 7 * 8 + y) for x in range(8)
                              for y in range(8)})
 

@@ -47,7 +47,6 @@ var WebPage = (function () {
     frameWidth: 0,
     frameHeight: 0,
     image: null,
-    offscreen: null,
   };
 
   // The PC key for a key event as [code point, scan code], or null for a
@@ -179,47 +178,39 @@ var WebPage = (function () {
     page.text = text;
   }
 
-  // The frame as the renderer made it, kept for frame() and for redrawing
-  // at a new size; shown scaled to the canvas without smoothing.
-  function draw(rgba, width, height) {
+  // The canvas holds the frame dot for dot (640 x 200); the page shows it
+  // at 4:3, scaled without smoothing (image-rendering: pixelated), so a
+  // change is only the rectangle of dots that changed.
+  function draw(rgba, width, height, x, y, w, h) {
+    const canvas = document.getElementById('screen');
+    if (!canvas) return;
     if (!page.image || page.frameWidth !== width || page.frameHeight !== height) {
       page.frameWidth = width;
       page.frameHeight = height;
       page.image = new ImageData(width, height);
-      page.offscreen = document.createElement('canvas');
-      page.offscreen.width = width;
-      page.offscreen.height = height;
+      canvas.width = width;
+      canvas.height = height;
+      x = 0;
+      y = 0;
+      w = width;
+      h = height;
     }
     page.image.data.set(rgba);
-    page.offscreen.getContext('2d').putImageData(page.image, 0, 0);
-    blit();
+    canvas.getContext('2d').putImageData(page.image, 0, 0, x, y, w, h);
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   }
 
-  function blit() {
-    const canvas = document.getElementById('screen');
-    if (!canvas || !page.offscreen) return;
-    const ctx = canvas.getContext('2d');
-    ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(page.offscreen, 0, 0, page.frameWidth, page.frameHeight,
-                  0, 0, canvas.width, canvas.height);
-  }
-
-  // The canvas as large as the window allows at 4:3, in device pixels.
+  // The canvas as large as the window allows at 4:3.
   function fit() {
     const canvas = document.getElementById('screen');
     if (!canvas) return;
     const below = document.getElementById('below');
     const room = below ? below.offsetHeight : 0;
-    const width = Math.max(160, Math.min(window.innerWidth - 16, (window.innerHeight - room - 16) * 4 / 3));
+    const width = Math.max(160, Math.min(window.innerWidth - 16,
+                                         (window.innerHeight - room - 16) * 4 / 3));
     const cssWidth = Math.floor(width / 4) * 4;
-    const cssHeight = cssWidth * 3 / 4;
     canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.round(cssWidth * ratio);
-    canvas.height = Math.round(cssHeight * ratio);
-    blit();
+    canvas.style.height = (cssWidth * 3 / 4) + 'px';
   }
 
   // "?seed=7&mono&tail=/b" as the items the program parses.
