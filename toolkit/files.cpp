@@ -26,6 +26,9 @@ constexpr std::int16_t kWriteFault = 29;
 constexpr std::int16_t kReadFault = 30;
 constexpr std::int16_t kGeneralFailure = 31;
 
+// The highest sharing mode DOS knows (4, deny none).
+constexpr int kLastSharingMode = 4;
+
 // The create attribute bit for a read-only file.
 constexpr std::int16_t kAttrReadOnly = 1;
 
@@ -142,10 +145,16 @@ void Files::FileOpen(std::string_view name, std::int16_t access, std::int16_t sh
     return;
   }
   CopyName(name);
-  // DOS 3 added the sharing modes in bits 4 to 6 of the open mode.
+  // DOS 3 added the sharing modes in bits 4 to 6 of the open mode; it knows
+  // modes 0 to 4 and refuses the others as it refuses access 3.
   int mode = access & 3;
   if (dosMajor_ >= 3) mode |= (sharing & 7) * 16;
   lastOpenMode_ = mode;
+  if ((mode >> 4) > kLastSharingMode) {
+    handle = 0;
+    err = kInvalidAccess;
+    return;
+  }
   int flags = 0;
   switch (mode & 3) {
     case 0:
@@ -165,6 +174,7 @@ void Files::FileOpen(std::string_view name, std::int16_t access, std::int16_t sh
   // The sharing modes have no counterpart here: other processes are not
   // locked out.
   handle = OpenHandle(nameBuffer_.data(), flags, 0, err);
+  if (err == 0) Issue(handle);
 }
 
 void Files::FileCreate(std::string_view name, std::int16_t attributes, std::int16_t& handle,
@@ -180,11 +190,27 @@ void Files::FileCreate(std::string_view name, std::int16_t attributes, std::int1
   // system, archive) have no counterpart and are ignored.
   const mode_t permissions = (attributes & kAttrReadOnly) != 0 ? 0444 : 0666;
   handle = OpenHandle(nameBuffer_.data(), O_RDWR | O_CREAT | O_TRUNC, permissions, err);
+  if (err == 0) Issue(handle);
+}
+
+void Files::Issue(std::int16_t handle) {
+  // The system never gives out a descriptor that is still open, so a number
+  // already in the table was closed behind this object's back; keep it once.
+  if (!IsOpen(handle)) open_.push_back(handle);
+}
+
+bool Files::IsOpen(std::int16_t handle) const {
+  return std::find(open_.begin(), open_.end(), handle) != open_.end();
 }
 
 void Files::FileRead(std::int16_t handle, std::span<std::uint8_t> memory, std::uint16_t count,
                      std::uint16_t& done, std::int16_t& err) {
   if (count == 0) return;
+  if (!IsOpen(handle)) {
+    done = 0;
+    err = kInvalidHandle;
+    return;
+  }
   const std::size_t want = std::min<std::size_t>(count, memory.size());
   std::size_t moved = 0;
   int error = 0;
@@ -206,6 +232,11 @@ void Files::FileRead(std::int16_t handle, std::span<std::uint8_t> memory, std::u
 void Files::FileWrite(std::int16_t handle, std::span<const std::uint8_t> memory,
                       std::uint16_t count, std::uint16_t& done, std::int16_t& err) {
   if (count == 0) return;
+  if (!IsOpen(handle)) {
+    done = 0;
+    err = kInvalidHandle;
+    return;
+  }
   const std::size_t want = std::min<std::size_t>(count, memory.size());
   std::size_t moved = 0;
   int error = 0;
@@ -223,9 +254,13 @@ void Files::FileWrite(std::int16_t handle, std::span<const std::uint8_t> memory,
 }
 
 void Files::FileClose(std::int16_t handle) {
-  // Errors are ignored; close is not retried on EINTR, since the descriptor
-  // is released either way.
-  if (handle >= 0) ::close(handle);
+  // Only a handle of the table is closed: any other number may be the
+  // terminal's or another part of the program's. Errors are ignored; close
+  // is not retried on EINTR, since the descriptor is released either way.
+  const auto entry = std::find(open_.begin(), open_.end(), handle);
+  if (entry == open_.end()) return;
+  open_.erase(entry);
+  ::close(handle);
 }
 
 }  // namespace tk

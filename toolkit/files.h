@@ -4,21 +4,28 @@
 // 12 invalid access code (and 29 write fault, 30 read fault, 31 general
 // failure for system errors that have no closer DOS code).
 //
-// The handle is the operating system's file descriptor. The sharing modes
-// are recorded in the open mode but lock nothing out. A directory cannot be
-// opened as a file (5).
+// The handle is the operating system's file descriptor, but only a handle
+// that FileOpen or FileCreate of the same object gave out and that is not
+// closed yet is the program's: any other number (0 to 2, which belong to the
+// terminal, a closed handle whose number the system has since given to
+// another open, a number never given out) is an invalid handle (6) and is
+// never read, written or closed. The sharing modes 0 to 4 are recorded in
+// the open mode but lock nothing out; 5 to 7 are refused (12), as access 3
+// is. A directory cannot be opened as a file (5).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tk {
 
 class Files {
  public:
-  // access: 0 read, 1 write, 2 read/write; sharing 0..4 (DOS 3 and later).
+  // access: 0 read, 1 write, 2 read/write; sharing 0..4 (DOS 3 and later;
+  // DOS 2 drops the sharing bits).
   void FileOpen(std::string_view name, std::int16_t access, std::int16_t sharing,
                 std::int16_t& handle, std::int16_t& err);
   // Creates or truncates the file, open for reading and writing. Attribute
@@ -33,6 +40,7 @@ class Files {
                 std::uint16_t& done, std::int16_t& err);
   void FileWrite(std::int16_t handle, std::span<const std::uint8_t> memory, std::uint16_t count,
                  std::uint16_t& done, std::int16_t& err);
+  // Closes a handle this object gave out; any other number is left alone.
   void FileClose(std::int16_t handle);
 
   // The emulated DOS major version (5 by default; 2 drops the sharing bits).
@@ -44,6 +52,11 @@ class Files {
  private:
   // Copies a name into the name buffer the way DOS wants it: zero-ended.
   void CopyName(std::string_view name);
+  // Enters a handle just opened into the table of open handles.
+  void Issue(std::int16_t handle);
+  bool IsOpen(std::int16_t handle) const;
+
+  std::vector<std::int16_t> open_;  // the handles given out and not closed
 
   std::array<char, 80> nameBuffer_{};
   int dosMajor_ = 5;

@@ -1,7 +1,10 @@
 #include "wordgame/rules.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
+#include "toolkit/console.h"
 #include "toolkit/text.h"
 #include "toolkit/types.h"
 
@@ -15,6 +18,26 @@ LetterCodes CodesOf(std::string_view word) {
         at < word.size() ? static_cast<std::int16_t>(static_cast<unsigned char>(word[at])) : 0;
   }
   return codes;
+}
+
+float ValueAfterGuess(float value, bool isWord) {
+  return value - static_cast<float>(kOtherGuessCost) +
+         static_cast<float>(kOtherGuessCost - (isWord ? kWordGuessCost : kOtherGuessCost));
+}
+
+float ScoreOf(float value) {
+  return value < 0.0F ? 0.0F : value;
+}
+
+float WordTotal(float score, float difficulty) {
+  return score * difficulty;
+}
+
+int PickWordIndex(float r, int wordCount) {
+  const int index = static_cast<int>(tk::FloorOf(r * static_cast<float>(wordCount))) + 1;
+  // r is below 1, so index is 1..wordCount; the bounds only guard against a
+  // generator that ever returned 1 or less than 0.
+  return std::clamp(index, 1, std::max(wordCount, 1));
 }
 
 std::int16_t CountHits(std::string_view guess, const LetterCodes& secretCode) {
@@ -86,9 +109,22 @@ std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t 
   }
 }
 
+long ShownCents(float total) {
+  // The digits as printed, without the point (and without the "%" of a
+  // total too wide for the field).
+  long cents = 0;
+  bool negative = false;
+  for (const char c : tk::FormatUsing("###.##", total)) {
+    if (c == '-') negative = true;
+    if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
+  }
+  return negative ? -cents : cents;
+}
+
 int InsertTopWord(TopWords& topWords, const TopWord& won) {
+  const long cents = ShownCents(won.total);
   for (std::size_t k = 0; k < topWords.size(); ++k) {
-    if (topWords[k].total < won.total) {
+    if (ShownCents(topWords[k].total) < cents) {
       for (std::size_t j = topWords.size() - 1; j > k; --j) topWords[j] = topWords[j - 1];
       topWords[k] = won;
       return static_cast<int>(k) + 1;

@@ -18,7 +18,23 @@ using LetterCodes = std::array<std::int16_t, kWordLength + 1>;
 // Working counts of each letter, 1 = A to 26 = Z (element 0 unused).
 using LetterCounts = std::array<std::int16_t, 27>;
 
+// A word's value before its first guess; each guess that does not find it
+// costs 2 when it is a dictionary word and 3 otherwise.
+inline constexpr float kStartValue = 100.0F;
+inline constexpr int kWordGuessCost = 2;
+inline constexpr int kOtherGuessCost = 3;
+
 LetterCodes CodesOf(std::string_view word);
+
+// The value after one more guess that did not find the word.
+float ValueAfterGuess(float value, bool isWord);
+// The score of a found word: its value, never below 0.
+float ScoreOf(float value);
+// The total of a found word: score times difficulty, in single precision.
+float WordTotal(float score, float difficulty);
+
+// The dictionary element 1..wordCount a random number 0 <= r < 1 picks.
+int PickWordIndex(float r, int wordCount);
 
 // Positions 1..6 where the guess has the secret's letter. A letter of the
 // secret in another place scores nothing.
@@ -46,9 +62,13 @@ struct TopWord {
 };
 using TopWords = std::array<TopWord, 5>;
 
+// A total in cents as the table shows it ("###.##").
+long ShownCents(float total);
+
 // Puts `won` above the first entry with a smaller total, pushing the rest
-// down (the last falls off). Equal totals keep the earlier word above; a
-// total no entry is below is not entered. Returns the place 1..5, or 0.
+// down (the last falls off). Totals are compared as shown, to the cent:
+// equal totals keep the earlier word above; a total no entry is below is
+// not entered. Returns the place 1..5, or 0.
 int InsertTopWord(TopWords& topWords, const TopWord& won);
 
 }  // namespace wordgame

@@ -25,6 +25,35 @@ constexpr int kDictionaryMark = 249;
 constexpr int kBlockWords = 1500;
 constexpr std::uint16_t kBlockBytes = 9000;
 
+// The board: three columns of fifteen guess lines from row 3, inside the
+// frame of columns 1 and 80.
+constexpr std::int16_t kFirstGuessRow = 3;
+constexpr int kGuessesPerColumn = 15;
+constexpr std::array<std::int16_t, 3> kGuessColumns{4, 31, 58};
+constexpr int kLastBoardColumn = 79;
+// "Guess  1  CREAMS  0 " and the mark: the cells of a line with a guess
+// number of up to three digits.
+constexpr int kGuessLineCells = 21;
+
+// What follows the entry on a guess line: a blank, the hit count as a
+// number is printed (" 3 "), then the dictionary mark. Where a long guess
+// number leaves fewer than `room` cells before the frame, blanks go first:
+// the one after the count, then those before it.
+std::string HitsText(std::int16_t hits, bool isWord, int room) {
+  const std::string digits = tk::TrimLeft(tk::NumberText(hits));
+  int before = 2;
+  int after = 1;
+  const int mark = isWord ? 1 : 0;
+  const int length = static_cast<int>(digits.size());
+  if (before + length + after + mark > room) after = 0;
+  before = std::clamp(room - length - mark, 0, before);
+  std::string text(static_cast<std::size_t>(before), ' ');
+  text.append(digits);
+  text.append(static_cast<std::size_t>(after), ' ');
+  if (isWord) text.push_back(static_cast<char>(kDictionaryMark));
+  return text;
+}
+
 }  // namespace
 
 Zephor::Zephor(tk::Machine& machine, tk::GameOptions options)
@@ -38,8 +67,55 @@ void Zephor::CreateDictionary() {
 void Zephor::Run() {
   CreateDictionary();
   StartUp();
-  ChooseSecret();
-  PlayWords();
+  Play(Step::kChooseSecret);
+}
+
+void Zephor::Play(Step first) {
+  Step step = first;
+  for (;;) step = Dispatch(step);
+}
+
+Zephor::Step Zephor::Dispatch(Step step) {
+  switch (step) {
+    case Step::kChooseSecret:
+      return ChooseSecret();
+    case Step::kStartWord:
+      return StartWord();
+    case Step::kNextGuess:
+      return NextGuess();
+    case Step::kAskGuess:
+      return AskGuess();
+    case Step::kScoreGuess:
+      return ScoreGuess();
+    case Step::kStopWord:
+      return StopWord();
+    case Step::kShowWin:
+      return ShowWin();
+    case Step::kShowTopWords:
+      return ShowTopWords();
+    case Step::kPlayAgain:
+      return PlayAgain();
+  }
+  return Step::kChooseSecret;
+}
+
+Zephor::View Zephor::Look() const {
+  View view;
+  view.secret = secret;
+  view.guessCount = guessCount;
+  view.guessCol = guessCol;
+  view.hits = hits;
+  view.foundFlag = foundFlag;
+  view.stopFlag = stopFlag;
+  view.playerChose = playerChose;
+  view.textAttr = textAttr;
+  view.wordValue = wordValue;
+  view.entry = entry;
+  view.topWords = topWords;
+  view.wordFilePath = wordFilePath;
+  view.wordCount = wordCount;
+  view.dictionary = dictionary;
+  return view;
 }
 
 std::string_view Zephor::Word(int i) const {
@@ -188,10 +264,7 @@ std::int16_t Zephor::FindWord() {
 }
 
 std::string Zephor::PickRandomWord() {
-  const auto index = static_cast<int>(tk::FloorOf(random_.RandomNumber() * wordCount)) + 1;
-  // RandomNumber is below 1, so index is 1..wordCount; the bound only guards
-  // against a generator that ever returned 1.
-  return std::string(Word(std::min<int>(index, wordCount)));
+  return std::string(Word(PickWordIndex(random_.RandomNumber(), wordCount)));
 }
 
 void Zephor::FatalDataError() {
@@ -266,7 +339,7 @@ void Zephor::ShowHelpPages() {
 
 // --- secret word and difficulty -------------------------------------------------
 
-void Zephor::ChooseSecret() {
+Zephor::Step Zephor::ChooseSecret() {
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
   windowSpec.frameType = 1;
@@ -278,7 +351,7 @@ void Zephor::ChooseSecret() {
   keyChar = WaitKey();
   if (keyChar != "Y") {
     secret = tk::Fixed(PickRandomWord(), kWordLength);
-    return;
+    return Step::kStartWord;
   }
   windowSpec.frameType = 2;
   windowSpec.explode = tk::kTrue;
@@ -296,6 +369,7 @@ void Zephor::ChooseSecret() {
   console_.Locate(std::nullopt, std::nullopt, 0);
   secret = tk::Fixed(entry, kWordLength);
   playerChose = tk::kTrue;
+  return Step::kStartWord;
 }
 
 void Zephor::RateDifficulty() {
@@ -304,12 +378,13 @@ void Zephor::RateDifficulty() {
 
 // --- guess loop -------------------------------------------------------------------
 
-void Zephor::StartWord() {
+Zephor::Step Zephor::StartWord() {
   secretCode = CodesOf(secret);
-  wordValue = 100.0F;
+  wordValue = kStartValue;
   guessCount = 0;
-  guessRow = 3;
-  guessCol = 4;
+  guessRow = kFirstGuessRow;
+  guessCol = kGuessColumns[0];
+  lineWidths.fill(0);
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kFullScreenInterior);
   windowSpec.frameType = 1;
@@ -319,57 +394,63 @@ void Zephor::StartWord() {
   windowSpec.explode = 0;
   tk::DrawWindow(console_, windowSpec, title);
   Put(23, 23, "Hit F1 for Help.  Hit F10 to Stop.");
+  return Step::kNextGuess;
 }
 
-void Zephor::PlayWords() {
-  // One pass of the outer loop is one word; a win, or F10 and a key other
-  // than Q, chooses the next secret and comes back here.
-  for (;;) {
-    StartWord();
-    for (;;) {
-      guessCount = static_cast<std::int16_t>(guessCount + 1);
-      for (;;) {
-        console_.Locate(guessRow, guessCol, 1);
-        tk::ClearSpan(machine_, guessCol, guessCol + 20);
-        const std::string digits = tk::TrimLeft(tk::NumberText(guessCount));
-        console_.PrintText("Guess");
-        console_.PrintSpaces(3 - tk::Length(digits));
-        console_.PrintText(digits);
-        console_.PrintText("  ");
-        EnterWord(tk::kTrue);
-        if (stopFlag != 0) break;
-        guess = entry;
-        console_.Locate(std::nullopt, std::nullopt, 0);
-        if (tk::Length(guess) == kWordLength) break;
-        tk::ErrorBeep(console_);
-      }
-      if (stopFlag != 0) {
-        StopWord();
-        break;
-      }
-      hits = CountHits(guess, secretCode);
-      console_.PrintText(" ");
-      console_.PrintNumber(hits);
-      foundFlag = tk::kFalse;
-      if (FindWord() == tk::kTrue) {
-        console_.PrintText(tk::CharOf(kDictionaryMark));
-        foundFlag = tk::kTrue;
-      }
-      if (hits == kWordLength) {
-        ShowWin();
-        break;
-      }
-      guessRow = static_cast<std::int16_t>(guessRow + 1);
-      if (guessCount % 15 == 0) {
-        guessRow = 3;
-        ShiftGuessColumn();
-      }
-      wordValue = wordValue - 3.0F + static_cast<float>(std::abs(foundFlag));
-    }
+Zephor::Step Zephor::NextGuess() {
+  guessCount = static_cast<std::int16_t>(guessCount + 1);
+  return Step::kAskGuess;
+}
+
+std::size_t Zephor::GuessPlace() const {
+  std::size_t column = 0;
+  while (column + 1 < kGuessColumns.size() && kGuessColumns[column] != guessCol) ++column;
+  const int row = std::clamp<int>(guessRow - kFirstGuessRow, 0, kGuessesPerColumn - 1);
+  return column * kGuessesPerColumn + static_cast<std::size_t>(row);
+}
+
+void Zephor::PrintGuessPrompt() {
+  console_.Locate(guessRow, guessCol, 1);
+  // The place is blanked as wide as the longest line it held: a guess
+  // number of four digits or more pushes the mark further right.
+  const int width = std::max<int>(kGuessLineCells, lineWidths[GuessPlace()]);
+  tk::ClearSpan(machine_, guessCol, std::min(guessCol + width - 1, kLastBoardColumn));
+  const std::string digits = tk::TrimLeft(tk::NumberText(guessCount));
+  console_.PrintText("Guess");
+  console_.PrintSpaces(3 - tk::Length(digits));
+  console_.PrintText(digits);
+  console_.PrintText("  ");
+}
+
+Zephor::Step Zephor::AskGuess() {
+  PrintGuessPrompt();
+  EnterWord(tk::kTrue);
+  if (stopFlag != 0) return Step::kStopWord;
+  guess = entry;
+  console_.Locate(std::nullopt, std::nullopt, 0);
+  if (tk::Length(guess) == kWordLength) return Step::kScoreGuess;
+  tk::ErrorBeep(console_);
+  return Step::kAskGuess;
+}
+
+Zephor::Step Zephor::ScoreGuess() {
+  hits = CountHits(guess, secretCode);
+  foundFlag = FindWord();
+  // The count and the mark never reach the board's frame.
+  const int room = kLastBoardColumn - machine_.CursorCol();
+  console_.PrintText(HitsText(hits, foundFlag != 0, room));
+  lineWidths[GuessPlace()] = static_cast<std::int16_t>(machine_.CursorCol() + 1 - guessCol);
+  if (hits == kWordLength) return Step::kShowWin;
+  guessRow = static_cast<std::int16_t>(guessRow + 1);
+  if (guessCount % kGuessesPerColumn == 0) {
+    guessRow = kFirstGuessRow;
+    ShiftGuessColumn();
   }
+  wordValue = ValueAfterGuess(wordValue, foundFlag != 0);
+  return Step::kNextGuess;
 }
 
-void Zephor::StopWord() {
+Zephor::Step Zephor::StopWord() {
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
   windowSpec.explode = tk::kTrue;
@@ -391,26 +472,25 @@ void Zephor::StopWord() {
     console_.EndProgram();
   }
   stopFlag = tk::kFalse;
-  ChooseSecret();
+  return Step::kChooseSecret;
 }
 
 void Zephor::ShiftGuessColumn() {
   struct Shift {
-    std::int16_t column;
     int arrow;
     const char* marker;
     int markerColumn;
   };
-  // Indexed by (guessCount / 15) mod 3.
+  // Indexed by (guessCount / 15) mod 3, as kGuessColumns is.
   static constexpr std::array<Shift, 3> kShifts{{
-      {4, 28, "<<", 26},
-      {31, 27, ">>", 28},
-      {58, 54, ">>", 55},
+      {28, "<<", 26},
+      {27, ">>", 28},
+      {54, ">>", 55},
   }};
-  const int k = guessCount / 15;
+  const int k = guessCount / kGuessesPerColumn;
   const int t = ((k % 3) + 3) % 3;  // a wrapped, negative count still picks a column
   const Shift& shift = kShifts[static_cast<std::size_t>(t)];
-  guessCol = shift.column;
+  guessCol = kGuessColumns[static_cast<std::size_t>(t)];
   if (t == 0) {
     for (int x = 76; x >= 28; --x) {
       Put(19, x, "<");
@@ -435,11 +515,9 @@ void Zephor::ShiftGuessColumn() {
 
 // --- win screen and today's top words ------------------------------------------
 
-void Zephor::ShowWin() {
+// 1. The found word's result line: word, guesses, score, difficulty, total.
+void Zephor::ShowResultLine() {
   std::string title;
-  currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
-  if (wordValue < 0.0F) wordValue = 0.0F;
-
   tk::SetWindowRect(windowSpec, {19, 10, 19, 70});
   windowSpec.explode = tk::kTrue;
   tk::DrawWindow(console_, windowSpec, title);
@@ -456,16 +534,28 @@ void Zephor::ShowWin() {
   RateDifficulty();
   console_.Locate(19, 51);
   console_.PrintUsing("#.#", difficulty);
-  total = wordValue * difficulty;
+  total = WordTotal(wordValue, difficulty);
   console_.Locate(19, 61);
   console_.PrintUsing("###.##", total);
+}
 
+Zephor::Step Zephor::ShowWin() {
+  currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
+  wordValue = ScoreOf(wordValue);
+  ShowResultLine();
+  // 2. The found message, until a key.
+  std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
   tk::DrawWindow(console_, windowSpec, title);
   Put(22, 34, "YOU GUESSED IT!");
   Put(23, 30, "Hit any key to continue");
   WaitKey();
+  return Step::kShowTopWords;
+}
 
+Zephor::Step Zephor::ShowTopWords() {
+  // 3. The table's window over the guess lines, and its heading.
+  std::string title;
   tk::SetWindowRect(windowSpec, {3, 3, 16, 78});
   windowSpec.frameType = 0;
   tk::DrawWindow(console_, windowSpec, title);
@@ -476,6 +566,7 @@ void Zephor::ShowWin() {
   Put(4, 32, "TODAY'S TOP WORDS");
   Put(6, 15, "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
 
+  // 4. The found word entered in its place, then every entry listed.
   TopWord won;
   won.word = currentWord;
   won.guesses = guessCount;
@@ -498,7 +589,11 @@ void Zephor::ShowWin() {
     console_.Locate(row, 61);
     console_.PrintUsing("###.##", line.total);
   }
+  return Step::kPlayAgain;
+}
 
+Zephor::Step Zephor::PlayAgain() {
+  std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
   windowSpec.explode = 1;
   tk::DrawWindow(console_, windowSpec, title);
@@ -510,7 +605,7 @@ void Zephor::ShowWin() {
     console_.ClearScreen();
     console_.EndProgram();
   }
-  ChooseSecret();
+  return Step::kChooseSecret;
 }
 
 }  // namespace wordgame

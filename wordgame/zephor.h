@@ -1,11 +1,13 @@
 // ZEPHOR, the word game: guess a secret six-letter word from the count of
 // letters in their right places. One class holds the game's module state
-// under its own names, and its routines as methods.
+// under its own names, and its routines as methods; the play runs as flow
+// steps dispatched in one loop.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,20 +28,70 @@ extern const std::string_view kStoredText;
 
 class Zephor {
  public:
+  // The flow steps of the play. Each returns the next; none calls another.
+  enum class Step {
+    kChooseSecret,  // who sets the next secret, and the secret
+    kStartWord,     // a fresh board for the secret
+    kNextGuess,     // the next guess number
+    kAskGuess,      // the guess line and its entry
+    kScoreGuess,    // hits, the dictionary mark, the word's value
+    kStopWord,      // F10: show the secret or not, quit or a new word
+    kShowWin,       // the result line of a found word
+    kShowTopWords,  // today's top words with the found word entered
+    kPlayAgain,     // quit or a new word
+  };
+
+  // What a test or a tool may read of a running game: copies of its state
+  // and a read-only view of the dictionary, valid while the game lives.
+  struct View {
+    std::string secret;
+    std::int16_t guessCount = 0;
+    std::int16_t guessCol = 0;
+    std::int16_t hits = 0;
+    std::int16_t foundFlag = tk::kFalse;
+    std::int16_t stopFlag = tk::kFalse;
+    std::int16_t playerChose = tk::kFalse;
+    std::int16_t textAttr = 0;
+    float wordValue = 0.0F;
+    std::string entry;
+    TopWords topWords{};
+    // The path LoadDictionary opened (empty before it ran).
+    std::string wordFilePath;
+    std::int16_t wordCount = 0;
+    // Element i (0..wordCount) at bytes 6i..6i+5, element 0 never loaded.
+    std::span<const std::uint8_t> dictionary;
+  };
+
   // options.seed fixes the secret words; options.dataFilePaths are the
   // places of the word file, in order (ZEPHOR.DAT in the current folder
   // when there are none).
   Zephor(tk::Machine& machine, tk::GameOptions options);
 
-  // The main flow: start-up, the first secret, then the words until the
-  // player quits. Ends by throwing tk::ProgramExit (status 0 on a quit,
+  // The main flow: start-up, then flow steps from the first secret on until
+  // the player quits. Ends by throwing tk::ProgramExit (status 0 on a quit,
   // 1 after a missing or damaged word file).
   void Run();
 
-  // wordCount = 5608 and the dictionary's storage, all words empty.
-  void CreateDictionary();
+  View Look() const;
 
-  // --- routines -------------------------------------------------------------
+ private:
+  // Runs flow steps from `first` on, until an exception ends the program.
+  void Play(Step first);
+  Step Dispatch(Step step);
+
+  // --- flow steps -------------------------------------------------------------
+  Step ChooseSecret();
+  Step StartWord();
+  Step NextGuess();
+  Step AskGuess();
+  Step ScoreGuess();
+  Step StopWord();
+  Step ShowWin();
+  Step ShowTopWords();
+  Step PlayAgain();
+
+  // --- routines ---------------------------------------------------------------
+  void CreateDictionary();
   void StartUp();
   void LoadDictionary();
   std::int16_t FindWord();
@@ -47,12 +99,17 @@ class Zephor {
   [[noreturn]] void FatalDataError();
   std::string WaitKey();
   void EnterWord(std::int16_t enableKeys);
-  void ChooseSecret();
   void RateDifficulty();
-  [[noreturn]] void PlayWords();
   void ShiftGuessColumn();
-  void ShowWin();
-
+  void PrepareHelpPage(tk::ScreenImage& page, std::string title, int firstRow, int lines);
+  void ShowTitleScreen();
+  void ShowHelpPages();
+  // The place 0..44 of the current guess line on the board.
+  std::size_t GuessPlace() const;
+  void PrintGuessPrompt();
+  void ShowResultLine();
+  void Put(int row, int col, std::string_view text);
+  bool WordsAreLetters() const;
   // Dictionary word i (0..wordCount) as six bytes.
   std::string_view Word(int i) const;
 
@@ -86,18 +143,12 @@ class Zephor {
   tk::ScreenImage helpPage2{};
   tk::ScreenImage helpPage3{};
   tk::ScreenImage savedScreen{};
-
   // The path LoadDictionary opened (empty before it ran).
   std::string wordFilePath;
-
- private:
-  void PrepareHelpPage(tk::ScreenImage& page, std::string title, int firstRow, int lines);
-  void ShowTitleScreen();
-  void ShowHelpPages();
-  void StartWord();
-  void StopWord();
-  void Put(int row, int col, std::string_view text);
-  bool WordsAreLetters() const;
+  // Cells the last guess line printed at each of the 45 places on the
+  // board (3 columns of 15 rows), mark included: blanking the place again
+  // blanks at least these.
+  std::array<std::int16_t, 45> lineWidths{};
 
   tk::Machine& machine_;
   tk::Console console_;

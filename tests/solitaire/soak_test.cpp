@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/solitaire/rig.h"
+#include "rig.h"
 #include "toolkit/text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/solitaire/rig.h"
+#include "rig.h"
 
 namespace {
 

@@ -14,6 +14,7 @@ Snapshot RecordingHost::Take(const tk::Machine& machine) const {
   shot.cursorCol = machine.CursorCol() + 1;
   shot.micros = elapsed();
   shot.keyWaits = keyWaits;
+  shot.frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   return shot;
 }
 

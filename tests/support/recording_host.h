@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -23,6 +24,9 @@ struct Snapshot {
   int cursorCol = 0;
   tk::Micros micros = 0;  // virtual time when it was taken
   int keyWaits = 0;       // key waits before it, for screens presented
+  // The host's stack frame when it was taken: equal at the same wait of two
+  // games or words when the game's stack does not grow from one to the next.
+  std::uintptr_t frame = 0;
 };
 
 class RecordingHost : public headless::HeadlessHost {

@@ -1,6 +1,8 @@
 #include "toolkit/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +49,30 @@ class FilesTest : public ::testing::Test {
   Files files;
 };
 
+// Lowers the process's limit of open descriptors to the lowest free one, so
+// that the next open fails with "too many open files"; the old limit comes
+// back when the object goes.
+class NoDescriptorLeft {
+ public:
+  NoDescriptorLeft() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~NoDescriptorLeft() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  NoDescriptorLeft(const NoDescriptorLeft&) = delete;
+  NoDescriptorLeft& operator=(const NoDescriptorLeft&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
 // --- opening ----------------------------------------------------------------
 
-enum class Setup { kNone, kFile, kDirectory, kUnreadable, kReadOnly };
+enum class Setup { kNone, kFile, kDirectory, kUnreadable, kReadOnly, kFileButNoDescriptor };
 
 struct OpenErrorCase {
   const char* label;
@@ -57,6 +81,7 @@ struct OpenErrorCase {
   std::int16_t access;
   std::int16_t err;
   bool needsNonRoot;  // root may open anything
+  std::int16_t sharing = 0;
 };
 
 class OpenErrorTest : public FilesTest, public ::testing::WithParamInterface<OpenErrorCase> {};
@@ -79,11 +104,18 @@ TEST_P(OpenErrorTest, ReportsTheDosCode) {
     case Setup::kReadOnly:
       ::chmod(MakeFile("plain.dat", 10).c_str(), 0444);
       break;
+    case Setup::kFileButNoDescriptor:
+      MakeFile("plain.dat", 10);
+      break;
   }
   const std::string name = std::string(c.name).empty() ? std::string() : Path(c.name);
   std::int16_t handle = 77;
   std::int16_t err = 0;
-  files.FileOpen(name, c.access, 0, handle, err);
+  {
+    std::optional<NoDescriptorLeft> limit;
+    if (c.setup == Setup::kFileButNoDescriptor) limit.emplace();
+    files.FileOpen(name, c.access, c.sharing, handle, err);
+  }
   EXPECT_EQ(err, c.err);
   // The empty name is refused before anything is touched, handle included.
   EXPECT_EQ(handle, name.empty() ? 77 : 0);
@@ -100,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpenErrorCase{"DirectoryForWriting", Setup::kDirectory, "sub", 2, 5, false},
         OpenErrorCase{"InvalidAccess", Setup::kFile, "plain.dat", 3, 12, false},
         OpenErrorCase{"Unreadable", Setup::kUnreadable, "plain.dat", 0, 5, true},
-        OpenErrorCase{"ReadOnlyForWriting", Setup::kReadOnly, "plain.dat", 1, 5, true}),
+        OpenErrorCase{"ReadOnlyForWriting", Setup::kReadOnly, "plain.dat", 1, 5, true},
+        OpenErrorCase{"TooManyOpenFiles", Setup::kFileButNoDescriptor, "plain.dat", 0, 4, false},
+        // DOS knows sharing modes 0 to 4 and refuses the others.
+        OpenErrorCase{"SharingMode5", Setup::kFile, "plain.dat", 0, 12, false, 5},
+        OpenErrorCase{"SharingMode6", Setup::kFile, "plain.dat", 1, 12, false, 6},
+        OpenErrorCase{"SharingMode7", Setup::kFile, "plain.dat", 2, 12, false, 7},
+        OpenErrorCase{"SharingModeLowBits7", Setup::kFile, "plain.dat", 0, 12, false, 15}),
     [](const ::testing::TestParamInfo<OpenErrorCase>& p) { return p.param.label; });
 
 TEST_F(FilesTest, MissingFileInTheCurrentDirectoryIsFileNotFound) {
@@ -137,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenModeTest,
                                            ModeCase{5, 1, 2, 33}, ModeCase{3, 1, 2, 33},
                                            ModeCase{2, 1, 2, 1}, ModeCase{5, 2, 4, 66},
                                            // Only the low bits of each field count.
-                                           ModeCase{5, 6, 15, 114}, ModeCase{2, 6, 15, 2}));
+                                           ModeCase{5, 6, 12, 66}, ModeCase{2, 6, 15, 2}));
 
 TEST_F(FilesTest, NameBufferKeepsAtMost79CharactersAndStopsAtAZero) {
   // A file whose full path is exactly 79 characters long.
@@ -249,10 +287,21 @@ TEST_F(FilesTest, CountZeroLeavesDoneAndErrAndThePosition) {
   files.FileClose(handle);
 }
 
+enum class Handle {
+  kClosed,         // given out, then closed
+  kNeverIssued,    // -1
+  kOtherWay,       // open, but for the other direction only
+  kStandardInput,  // 0 to 2 are the terminal's
+  kStandardOutput,
+  kStandardError,
+  kForeign,       // a descriptor the program opened some other way
+  kClosedReused,  // closed, and its number given to another open since
+};
+
 struct BadHandleCase {
   const char* label;
   bool write;
-  int how;  // 0 closed, 1 never opened (-1), 2 opened the other way
+  Handle how;
   std::int16_t err;
 };
 
@@ -261,12 +310,38 @@ class BadHandleTest : public FilesTest, public ::testing::WithParamInterface<Bad
 TEST_P(BadHandleTest, FailsWithNothingMoved) {
   const BadHandleCase& c = GetParam();
   const std::string path = MakeFile("words.dat", 100);
+  const std::string other = MakeFile("other.dat", 100);
   std::int16_t handle = -1;
   std::int16_t err = 0;
-  if (c.how != 1) {
-    files.FileOpen(path, c.how == 2 ? (c.write ? 0 : 1) : 0, 0, handle, err);
-    ASSERT_EQ(err, 0);
-    if (c.how == 0) files.FileClose(handle);
+  int foreign = -1;  // a descriptor opened behind the file routines' back
+  switch (c.how) {
+    case Handle::kClosed:
+    case Handle::kClosedReused:
+      files.FileOpen(path, 0, 0, handle, err);
+      ASSERT_EQ(err, 0);
+      files.FileClose(handle);
+      if (c.how == Handle::kClosedReused) {
+        foreign = ::open(other.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(foreign, handle) << "the system did not reuse the number";
+      }
+      break;
+    case Handle::kNeverIssued:
+      break;
+    case Handle::kOtherWay:
+      files.FileOpen(path, c.write ? 0 : 1, 0, handle, err);
+      ASSERT_EQ(err, 0);
+      break;
+    case Handle::kStandardInput:
+    case Handle::kStandardOutput:
+    case Handle::kStandardError:
+      handle = static_cast<std::int16_t>(static_cast<int>(c.how) -
+                                         static_cast<int>(Handle::kStandardInput));
+      break;
+    case Handle::kForeign:
+      foreign = ::open(other.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(foreign, 0);
+      handle = static_cast<std::int16_t>(foreign);
+      break;
   }
   std::vector<std::uint8_t> memory(100, 0xEE);
   std::uint16_t done = 55;
@@ -278,18 +353,34 @@ TEST_P(BadHandleTest, FailsWithNothingMoved) {
   }
   EXPECT_EQ(done, 0);
   EXPECT_EQ(err, c.err);
-  if (c.how == 2) files.FileClose(handle);
+  if (!c.write) {
+    EXPECT_EQ(memory, std::vector<std::uint8_t>(100, 0xEE)) << "something was read";
+  }
+  if (c.how == Handle::kOtherWay) files.FileClose(handle);
+  if (foreign >= 0) {
+    // Closing the number through the file routines leaves the other open be.
+    files.FileClose(static_cast<std::int16_t>(foreign));
+    EXPECT_NE(::fcntl(foreign, F_GETFD), -1) << "the foreign descriptor was closed";
+    EXPECT_EQ(fs::file_size(other), 100U) << "the foreign file was written";
+    ::close(foreign);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadHandleTest,
-                         ::testing::Values(BadHandleCase{"ReadClosed", false, 0, 6},
-                                           BadHandleCase{"WriteClosed", true, 0, 6},
-                                           BadHandleCase{"ReadNegative", false, 1, 6},
-                                           BadHandleCase{"ReadWriteOnly", false, 2, 5},
-                                           BadHandleCase{"WriteReadOnly", true, 2, 5}),
-                         [](const ::testing::TestParamInfo<BadHandleCase>& p) {
-                           return p.param.label;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadHandleTest,
+    ::testing::Values(BadHandleCase{"ReadClosed", false, Handle::kClosed, 6},
+                      BadHandleCase{"WriteClosed", true, Handle::kClosed, 6},
+                      BadHandleCase{"ReadNegative", false, Handle::kNeverIssued, 6},
+                      BadHandleCase{"ReadWriteOnly", false, Handle::kOtherWay, 5},
+                      BadHandleCase{"WriteReadOnly", true, Handle::kOtherWay, 5},
+                      BadHandleCase{"ReadStandardInput", false, Handle::kStandardInput, 6},
+                      BadHandleCase{"WriteStandardOutput", true, Handle::kStandardOutput, 6},
+                      BadHandleCase{"WriteStandardError", true, Handle::kStandardError, 6},
+                      BadHandleCase{"ReadForeign", false, Handle::kForeign, 6},
+                      BadHandleCase{"WriteForeign", true, Handle::kForeign, 6},
+                      BadHandleCase{"ReadClosedAndReused", false, Handle::kClosedReused, 6},
+                      BadHandleCase{"WriteClosedAndReused", true, Handle::kClosedReused, 6}),
+    [](const ::testing::TestParamInfo<BadHandleCase>& p) { return p.param.label; });
 
 // --- creating -------------------------------------------------------------------
 
@@ -347,6 +438,7 @@ struct CreateErrorCase {
   const char* label;
   const char* name;
   std::int16_t err;
+  bool noDescriptorLeft = false;
 };
 
 class CreateErrorTest : public FilesTest, public ::testing::WithParamInterface<CreateErrorCase> {};
@@ -357,7 +449,11 @@ TEST_P(CreateErrorTest, ReportsTheDosCode) {
   const std::string name = std::string(c.name).empty() ? std::string() : Path(c.name);
   std::int16_t handle = 77;
   std::int16_t err = 0;
-  files.FileCreate(name, 0, handle, err);
+  {
+    std::optional<NoDescriptorLeft> limit;
+    if (c.noDescriptorLeft) limit.emplace();
+    files.FileCreate(name, 0, handle, err);
+  }
   EXPECT_EQ(err, c.err);
   EXPECT_EQ(handle, 0);
 }
@@ -365,7 +461,8 @@ TEST_P(CreateErrorTest, ReportsTheDosCode) {
 INSTANTIATE_TEST_SUITE_P(Cases, CreateErrorTest,
                          ::testing::Values(CreateErrorCase{"EmptyName", "", 2},
                                            CreateErrorCase{"MissingDirectory", "nodir/new.dat", 3},
-                                           CreateErrorCase{"Directory", "sub", 5}),
+                                           CreateErrorCase{"Directory", "sub", 5},
+                                           CreateErrorCase{"TooManyOpenFiles", "new.dat", 4, true}),
                          [](const ::testing::TestParamInfo<CreateErrorCase>& p) {
                            return p.param.label;
                          });

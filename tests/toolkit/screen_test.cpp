@@ -311,7 +311,41 @@ TEST(RetraceTest, ColourWaitsPerCellUnlessNoSync) {
          tk::SaveRect(m, out, 1, 1, 25, 80, 0, 0);
        },
        2000},
+      {"SaveRect noSync", false,
+       [&](Machine& m) {
+         tk::ScreenImage out{};
+         tk::SaveRect(m, out, 1, 1, 25, 80, 0, 1);
+       },
+       0},
+      {"SaveRect mono", true,
+       [&](Machine& m) {
+         tk::ScreenImage out{};
+         tk::SaveRect(m, out, 1, 1, 25, 80, 0, 0);
+       },
+       0},
+      {"SaveScreen synced", false,
+       [&](Machine& m) {
+         tk::ScreenImage out{};
+         tk::SaveScreen(m, out, 0, 0);
+       },
+       2000},
+      {"SaveScreen noSync", false,
+       [&](Machine& m) {
+         tk::ScreenImage out{};
+         tk::SaveScreen(m, out, 0, 1);
+       },
+       0},
+      {"SaveScreen mono", true,
+       [&](Machine& m) {
+         tk::ScreenImage out{};
+         tk::SaveScreen(m, out, 0, 0);
+       },
+       0},
+      {"RestoreRect noSync", false,
+       [&](Machine& m) { tk::RestoreRect(m, pattern, 1, 1, 25, 80, 0, 1); }, 0},
+      {"RestoreScreen mono", true, [&](Machine& m) { tk::RestoreScreen(m, pattern, 0, 0); }, 0},
       {"PaintBox synced", false, [&](Machine& m) { tk::PaintBox(m, 1, 1, 25, 80, 7, 0, 0); }, 2000},
+      {"PaintBox noSync", false, [&](Machine& m) { tk::PaintBox(m, 1, 1, 25, 80, 7, 0, 1); }, 0},
       {"PaintBox mono", true, [&](Machine& m) { tk::PaintBox(m, 1, 1, 25, 80, 7, 0, 0); }, 0},
       // One wait per attribute read plus one per match: 2000 + 2000 on a
       // fresh screen of attribute 7, on every adapter.

@@ -168,41 +168,134 @@ TEST(DrawWindowBufTest, GrowthFrameCounts) {
   }
 }
 
-// The shared drawing code writes each frame's top edge first: a target that
-// records the texts shows the widths of the growth.
+// Records what the shared drawing code writes, in order.
 class RecordingTarget final : public tk::window_frame::FrameTarget {
  public:
   struct Write {
     int row, col;
-    std::size_t length;
+    std::string text;
+  };
+  struct Box {
+    int top, left, bottom, right;
+    bool operator==(const Box&) const = default;
   };
   void Text(std::string_view text, int row, int col, int /*attr*/) override {
-    writes.push_back({row, col, text.size()});
+    writes.push_back({row, col, std::string(text)});
   }
-  void Paint(int, int, int, int, int) override {}
+  void Paint(int top, int left, int bottom, int right, int /*attr*/) override {
+    paints.push_back({top, left, bottom, right});
+  }
   std::int64_t Cells() const override { return 2000; }
   std::vector<Write> writes;
+  std::vector<Box> paints;
 };
 
-TEST(DrawWindowBufTest, GrowsThreeColumnsEachSideAFrame) {
-  Rig rig;
-  RecordingTarget target;
-  tk::window_frame::FrameState state;
-  std::int16_t frameType = 1, explode = -1, shadow = 0;
-  std::string title;
-  const int frames = tk::window_frame::DrawFramedWindow(
-      rig.console, target, state, {23, 22, 23, 57, 7, 0, -1}, frameType, explode, shadow, title);
-  EXPECT_EQ(frames, 6);
-  std::vector<std::size_t> widths;
-  std::vector<int> lefts;
+std::ostream& operator<<(std::ostream& out, const RecordingTarget::Box& b) {
+  return out << "(" << b.top << "," << b.left << ")-(" << b.bottom << "," << b.right << ")";
+}
+
+// One frame of a single-line window as its texts show it: the interior
+// from the top and bottom edges, and the shade texts of its shadow.
+struct SeenFrame {
+  RecordingTarget::Box interior{0, 0, 0, 0};
+  std::vector<int> shadeStripRows;  // rows of the two-cell strips left of it
+  std::vector<RecordingTarget::Box> shadeBottoms;
+};
+
+std::vector<SeenFrame> FramesOf(const RecordingTarget& target) {
+  std::vector<SeenFrame> frames;
   for (const auto& w : target.writes) {
-    if (w.row == 22) {
-      widths.push_back(w.length - 2);
-      lefts.push_back(w.col + 1);
+    const auto first = static_cast<std::uint8_t>(w.text.front());
+    const int last = w.col + static_cast<int>(w.text.size()) - 1;
+    if (first == 218) {  // a top edge starts each frame
+      frames.emplace_back();
+      frames.back().interior = {w.row + 1, w.col + 1, 0, last - 1};
+    } else if (frames.empty()) {
+      continue;
+    } else if (first == 192) {
+      frames.back().interior.bottom = w.row - 1;
+    } else if (first == 176 && w.text.size() == 2) {
+      frames.back().shadeStripRows.push_back(w.row);
+    } else if (first == 176) {
+      frames.back().shadeBottoms.push_back({w.row, w.col, w.row, last});
     }
   }
-  EXPECT_EQ(widths, (std::vector<std::size_t>{6, 12, 18, 24, 30, 36}));
-  EXPECT_EQ(lefts, (std::vector<int>{37, 34, 31, 28, 25, 22}));
+  return frames;
+}
+
+// Every frame of a growth: rows move 1 a frame and columns 3 a frame, from
+// the centre out, and each frame brings its own shadow.
+TEST(DrawWindowBufTest, EachFrameOfTheGrowthAndItsShadow) {
+  using Box = RecordingTarget::Box;
+  struct Case {
+    Box window;
+    std::int16_t shadow;
+    std::vector<Box> frames;  // the interior of each frame
+  };
+  const Case cases[] = {
+      {{23, 22, 23, 57},
+       0,
+       {{23, 37, 23, 42},
+        {23, 34, 23, 45},
+        {23, 31, 23, 48},
+        {23, 28, 23, 51},
+        {23, 25, 23, 54},
+        {23, 22, 23, 57}}},
+      {{10, 40, 14, 45}, 112, {{11, 40, 13, 45}, {10, 40, 14, 45}}},
+      {{5, 30, 13, 35}, -2, {{8, 30, 10, 35}, {7, 30, 11, 35}, {6, 30, 12, 35}, {5, 30, 13, 35}}},
+      {{3, 10, 20, 60},
+       112,
+       {{11, 32, 12, 38},
+        {10, 29, 13, 41},
+        {9, 26, 14, 44},
+        {8, 23, 15, 47},
+        {7, 20, 16, 50},
+        {6, 17, 17, 53},
+        {5, 14, 18, 56},
+        {4, 11, 19, 59},
+        {3, 10, 20, 60}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.window << " shadow " << c.shadow);
+    Rig rig;
+    RecordingTarget target;
+    tk::window_frame::FrameState state;
+    std::int16_t frameType = 1, explode = -1, shadow = c.shadow;
+    std::string title;
+    const auto& w = c.window;
+    const int count = tk::window_frame::DrawFramedWindow(
+        rig.console, target, state,
+        {static_cast<std::int16_t>(w.top), static_cast<std::int16_t>(w.left),
+         static_cast<std::int16_t>(w.bottom), static_cast<std::int16_t>(w.right), 7, 0, -1},
+        frameType, explode, shadow, title);
+    EXPECT_EQ(count, static_cast<int>(c.frames.size()));
+    const auto seen = FramesOf(target);
+    ASSERT_EQ(seen.size(), c.frames.size());
+    if (c.shadow < 0) {
+      ASSERT_EQ(target.paints.size(), 2 * c.frames.size()) << "two shadow boxes a frame";
+    } else {
+      EXPECT_TRUE(target.paints.empty());
+    }
+    for (std::size_t k = 0; k < c.frames.size(); ++k) {
+      const Box& f = c.frames[k];
+      EXPECT_EQ(seen[k].interior, f) << "frame " << k + 1;
+      std::vector<int> stripRows;
+      std::vector<Box> bottoms;
+      if (c.shadow > 0) {
+        for (int row = f.top; row <= f.bottom + 1; ++row) stripRows.push_back(row);
+        bottoms.push_back({f.bottom + 2, f.left - 3, f.bottom + 2, f.right - 1});
+      }
+      EXPECT_EQ(seen[k].shadeStripRows, stripRows) << "frame " << k + 1;
+      EXPECT_EQ(seen[k].shadeBottoms, bottoms) << "frame " << k + 1;
+      if (c.shadow < 0) {
+        EXPECT_EQ(target.paints[2 * k], (Box{f.top, f.left - 3, f.bottom + 1, f.left - 2}))
+            << "frame " << k + 1;
+        EXPECT_EQ(target.paints[2 * k + 1],
+                  (Box{f.bottom + 2, f.left - 3, f.bottom + 2, f.right - 1}))
+            << "frame " << k + 1;
+      }
+    }
+  }
 }
 
 TEST(DrawWindowBufTest, ResetsOneShotArgumentsAndHidesCursor) {
@@ -405,20 +498,58 @@ TEST(DrawWindowTest, CursorHiddenAndLeftWhereItWas) {
   EXPECT_EQ(rig.machine.CursorCol(), 6);
 }
 
-TEST(DrawWindowTest, SyncedGrowthWaitsForEveryCellOfEveryFrame) {
-  // Frames of width 6, 12, ..., 36 on one row: (8 + 14 + ... + 38) x 3 cells,
-  // each waiting one retrace. Many calls make the 1/60 s pacing step small.
+// Time charged for retrace waits, one per cell drawn on a colour screen
+// unless the record's noSync is set; a monochrome screen never waits, and
+// neither does a window drawn into a memory buffer.
+TEST(DrawWindowTest, RetraceWaitsForEveryCellOfEveryFrameAndShadow) {
+  // Frames of width 6, 12, ..., 36 on one row: (8 + 14 + ... + 38) x 3 cells;
+  // a shadow adds a strip of 2 x 2 cells and a bottom of width + 2 a frame.
+  constexpr double kFrameCells = (8 + 14 + 20 + 26 + 32 + 38) * 3;
+  constexpr double kShadowCells = (12 + 18 + 24 + 30 + 36 + 42);
+  struct Case {
+    const char* name;
+    std::int16_t explode, shadow, noSync;
+    bool mono, buffer;
+    double cells;
+  };
+  const Case cases[] = {
+      {"growth", -1, 0, 0, false, false, kFrameCells},
+      {"growth, shade shadow", -1, 112, 0, false, false, kFrameCells + kShadowCells},
+      {"growth, attribute shadow", -1, -1, 0, false, false, kFrameCells + kShadowCells},
+      {"at once, attribute shadow", 0, -2, 0, false, false, 38 * 3 + 42},
+      {"growth, noSync", -1, 0, 1, false, false, 0},
+      {"growth, shade shadow, noSync", -1, 112, 1, false, false, 0},
+      {"at once, attribute shadow, noSync", 0, -2, 1, false, false, 0},
+      {"monochrome, attribute shadow", -1, -1, 0, true, false, 0},
+      {"memory buffer, attribute shadow", -1, -1, 0, false, true, 0},
+  };
+  // Many calls make the 1/60 s pacing step small beside the total.
   constexpr int kCalls = 50;
-  constexpr double kCellsPerCall = (8 + 14 + 20 + 26 + 32 + 38) * 3;
-  Rig rig;
-  for (int i = 0; i < kCalls; ++i) {
-    WindowSpec spec{23, 22, 23, 57, 1, 7, 0, -1, 0, -1, 0, 0};
-    std::string title;
-    tk::DrawWindow(rig.console, spec, title);
+  for (const Case& c : cases) {
+    headless::HeadlessHost host(headless::HeadlessHost::Options{c.mono, 12 * 3600.0});
+    tk::Machine machine(host);
+    tk::Console console(machine);
+    for (int i = 0; i < kCalls; ++i) {
+      std::string title;
+      if (c.buffer) {
+        tk::ScreenImage image = DottedImage();
+        BufCall call{23, 22, 23, 57};
+        call.explode = c.explode;
+        call.shadow = c.shadow;
+        call.Draw(console, image);
+      } else {
+        WindowSpec spec{23, 22, 23, 57, 1, 7, 0, c.explode, c.shadow, -1, 0, c.noSync};
+        tk::DrawWindow(console, spec, title);
+      }
+    }
+    if (c.cells == 0) {
+      EXPECT_EQ(host.elapsed(), 0) << c.name;
+      continue;
+    }
+    const double cells =
+        static_cast<double>(host.elapsed()) / tk::Machine::kMicrosPerSyncedCell / kCalls;
+    EXPECT_NEAR(cells, c.cells, 5.0) << c.name;
   }
-  const double cells =
-      static_cast<double>(rig.host.elapsed()) / tk::Machine::kMicrosPerSyncedCell / kCalls;
-  EXPECT_NEAR(cells, kCellsPerCall, 5.0);
 }
 
 TEST(DrawWindowTest, WindowsReachingPastThePageStayInsideIt) {

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "game_harness.h"
+#include "support/screen_rows.h"
 
 namespace wordgame::testing {
 namespace {
+
+using test_support::Block;
 
 constexpr const char* kMark = "\xF9";
 
@@ -33,8 +36,8 @@ TEST(GuessLoop, HitsDictionaryMarkAndValue) {
   }
   EXPECT_EQ(Text(won.front()->screen, 19, 39, 3), " 93");
   EXPECT_EQ(Text(won.front()->screen, 19, 26, 3), "  4");
-  EXPECT_EQ(run->game->foundFlag, -1);
-  EXPECT_EQ(run->game->hits, 6);
+  EXPECT_EQ(run->game->Look().foundFlag, -1);
+  EXPECT_EQ(run->game->Look().hits, 6);
 }
 
 TEST(GuessLoop, ValueAfterEachGuess) {
@@ -52,8 +55,8 @@ TEST(GuessLoop, ValueAfterEachGuess) {
   for (const Case& c : cases) {
     const auto run = Play(Begin("SCREAM") + c.guesses);
     ASSERT_TRUE(run->scriptEnded) << c.guesses;
-    EXPECT_EQ(run->game->wordValue, c.value) << c.guesses;
-    EXPECT_EQ(run->game->guessCount, c.guessCount) << c.guesses;
+    EXPECT_EQ(run->game->Look().wordValue, c.value) << c.guesses;
+    EXPECT_EQ(run->game->Look().guessCount, c.guessCount) << c.guesses;
   }
 }
 
@@ -89,7 +92,7 @@ TEST(GuessEntry, LettersOnlyUpperCasedBackspaceAndTheSixLetterLimit) {
   ASSERT_GE(emptied.size(), 2U);
   EXPECT_EQ(emptied.back()->cursorCol, 14);
   EXPECT_EQ(Text(run->screen(), 3, 4, 17), "Guess  1  CREAMS ");
-  EXPECT_EQ(run->game->entry, "CREAMS");
+  EXPECT_EQ(run->game->Look().entry, "CREAMS");
   // Y at the question, Backspace on the empty entry, X after six letters.
   EXPECT_EQ(run->Tones(5000).size(), 3U);
   EXPECT_EQ(run->machine.CursorCol() + 1, 20);
@@ -161,8 +164,8 @@ TEST(GuessLoop, ColumnShiftAfterFifteenGuessesAndBackAfterFortyFive) {
   }
 
   // 44 misses at 3 and two dictionary words at 2: no floor during play.
-  EXPECT_EQ(run->game->wordValue, -36.0F);
-  EXPECT_EQ(run->game->guessCol, 4);
+  EXPECT_EQ(run->game->Look().wordValue, -36.0F);
+  EXPECT_EQ(run->game->Look().guessCol, 4);
 }
 
 TEST(GuessLoop, HelpPagesOnF1ThenTheBeepForTheKey) {
@@ -199,7 +202,7 @@ TEST(GuessLoop, HelpPagesOnF1ThenTheBeepForTheKey) {
   EXPECT_EQ(run->machine.CursorCol() + 1, 20);
   EXPECT_EQ(run->host.tones().size(), tonesBefore + 1);
   EXPECT_EQ(run->host.tones().back().frequency, 5000);
-  EXPECT_EQ(run->game->stopFlag, 0) << "F10 on a help page only turns it";
+  EXPECT_EQ(run->game->Look().stopFlag, 0) << "F10 on a help page only turns it";
 }
 
 TEST(GuessLoop, StopWithF10) {
@@ -238,13 +241,46 @@ TEST(GuessLoop, StopWithF10) {
     }
     // A new word with a fresh board: nothing scored, guess 1 again.
     ASSERT_TRUE(run->scriptEnded);
-    EXPECT_EQ(run->game->secret, "ABACUS");
-    EXPECT_EQ(run->game->stopFlag, 0);
-    EXPECT_EQ(run->game->guessCount, 1);
-    EXPECT_EQ(run->game->wordValue, 100.0F);
-    EXPECT_EQ(run->game->topWords[0].total, 0.0F);
+    EXPECT_EQ(run->game->Look().secret, "ABACUS");
+    EXPECT_EQ(run->game->Look().stopFlag, 0);
+    EXPECT_EQ(run->game->Look().guessCount, 1);
+    EXPECT_EQ(run->game->Look().wordValue, 100.0F);
+    EXPECT_EQ(run->game->Look().topWords[0].total, 0.0F);
     EXPECT_EQ(Text(run->screen(), 3, 4, 21), "Guess  1" + std::string(13, ' '));
   }
+}
+
+TEST(GuessLoop, LongGuessNumbersLeaveNoStaleMark) {
+  // Guess 1000 is a dictionary word with a 4-digit number: its mark lands
+  // one cell further right than a 3-digit line reaches. Guess 1045 takes the
+  // same place (row 12, column 4) and is no word.
+  const std::string keys = Begin("SCREAM") + Misses(999) + Guess("ABACUS") + Misses(45, 1001);
+  const auto run = Play(keys);
+  ASSERT_TRUE(run->scriptEnded);
+  const auto marked = run->Showing(12, 4, std::string("Guess1000  ABACUS  0 ") + kMark);
+  ASSERT_FALSE(marked.empty());
+  EXPECT_EQ(Block(marked.front()->screen, 11, 1, 12, 29),
+            "│  Guess999  QQQQQQ  0       \n"
+            "│  Guess1000  ABACUS  0 ∙    \n");
+  EXPECT_EQ(Block(run->screen(), 11, 1, 13, 29),
+            "│  Guess1044  QQQQQQ  0      \n"
+            "│  Guess1045  QQQQQQ  0      \n"
+            "│  Guess1046                 \n");
+  EXPECT_EQ(run->game->Look().guessCount, 1046);
+}
+
+TEST(GuessLoop, FiveDigitGuessNumbersInTheLastColumnSpareTheFrame) {
+  // Guess 10021 is the first line of the third column: the count and the
+  // mark close up before the frame in column 80 instead of covering it.
+  const auto run = Play(Begin("SCREAM") + Misses(10020) + Guess("ABACUS"));
+  ASSERT_TRUE(run->scriptEnded);
+  const auto& screen = run->screen();
+  EXPECT_EQ(Block(screen, 1, 56, 4, 80),
+            "────────────────────────┐\n"
+            "                        │\n"
+            "  Guess10021  ABACUS  0∙│\n"
+            "  Guess10022            │\n");
+  for (int row = 2; row <= 24; ++row) EXPECT_EQ(Text(screen, row, 80, 1), "\xB3") << row;
 }
 
 }  // namespace

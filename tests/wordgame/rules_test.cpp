@@ -90,6 +90,9 @@ TEST(InsertTopWord, KeepsTheFiveBestInOrder) {
        {90, 80, 70, 60, 50}},
       {"total 0 never entered", {0, 80.4F, 0}, {0, 1, 0}, {80.4F, 0, 0, 0, 0}},
       {"equal totals, first stays above", {100, 100, 120}, {1, 2, 1}, {120, 100, 100, 0, 0}},
+      // Compared as shown: 150.00 both, though the second is larger.
+      {"equal to the cent", {150.0F, 150.000015F}, {1, 2}, {150.0F, 150.000015F, 0, 0, 0}},
+      {"a cent apart", {150.004F, 150.006F}, {1, 1}, {150.006F, 150.004F, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     TopWords table{};

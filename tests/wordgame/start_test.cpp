@@ -10,6 +10,7 @@
 
 #include "game_harness.h"
 #include "toolkit/machine.h"
+#include "toolkit/random.h"
 
 namespace wordgame::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST(TitleScreen, ColoursByDisplayKind) {
       EXPECT_EQ(Attr(title.front()->screen, row, col), c.attr)
           << (c.mono ? "mono" : "colour") << " at " << row << "," << col;
     }
-    EXPECT_EQ(run->game->textAttr, c.attr);
+    EXPECT_EQ(run->game->Look().textAttr, c.attr);
   }
 }
 
@@ -105,26 +106,36 @@ TEST(TitleScreen, LeadsToTheFirstHelpPageAndTheQuestion) {
 }
 
 TEST(HelpPages, LinesAndParagraphsInTheirRows) {
+  const std::string side = "\xBA" + std::string(27, ' ');
+  const std::string kContinueRow = side + "HIT ANY KEY TO CONTINUE" + std::string(28, ' ') + "\xBA";
+  const std::string kReturnRow = side + "HIT ANY KEY TO RETURN" + std::string(30, ' ') + "\xBA";
+  const char* kContinue = kContinueRow.c_str();
+  const char* kReturn = kReturnRow.c_str();
   struct Case {
-    const tk::ScreenImage Zephor::*page;
     const char* title;
     int firstRow;
     int lastRow;
     std::set<int> emptyRows;
+    const char* prompt;  // row 23
   };
   const Case cases[] = {
-      {&Zephor::helpPage1, "[How to Play the ZEPHORA Game]", 3, 19, {7, 12, 16}},
-      {&Zephor::helpPage2, "[Strategy for the ZEPHORA Game]", 3, 21, {9, 17}},
-      {&Zephor::helpPage3, "[Scoring for the ZEPHORA Game]", 3, 18, {4, 13}},
+      {"[How to Play the ZEPHORA Game]", 3, 19, {7, 12, 16}, kContinue},
+      {"[Strategy for the ZEPHORA Game]", 3, 21, {9, 17}, kContinue},
+      {"[Scoring for the ZEPHORA Game]", 3, 18, {4, 13}, kReturn},
   };
-  const auto run = Play("x");
+  // The pages as F1 shows them, each with its prompt on row 23.
+  const auto run = Play(Begin("SCREAM") + "{F1}aa");
   for (const Case& c : cases) {
-    const tk::ScreenImage& page = (*run->game).*(c.page);
     const std::string title = c.title;
+    const auto shown = run->Showing(1, 2, title);
+    ASSERT_FALSE(shown.empty()) << title;
+    const tk::ScreenImage& page = shown.back()->screen;
     EXPECT_EQ(Text(page, 1, 2, static_cast<int>(title.size())), title);
     EXPECT_EQ(Text(page, 1, 1, 1), "\xC9");
     EXPECT_EQ(Text(page, 25, 80, 1), "\xBC");
+    EXPECT_EQ(RowText(page, 23), std::string(c.prompt)) << title;
     for (int row = 2; row <= 24; ++row) {
+      if (row == 23) continue;
       const std::string text = RowText(page, row);
       const bool written = row >= c.firstRow && row <= c.lastRow && c.emptyRows.count(row) == 0;
       const std::string inside = text.substr(1, text.size() > 2 ? text.size() - 2 : 0);
@@ -248,66 +259,84 @@ TEST_F(WordFileTest, PathLongerThanTheFileRoutinesTakeIsOpenedByItsShortForm) {
   const auto run = Play(options);
   EXPECT_TRUE(run->scriptEnded);
   EXPECT_TRUE(run->Showing(10, 20, "The data file (ZEPHOR.DAT) required for").empty());
-  EXPECT_EQ(run->game->wordFilePath,
+  EXPECT_EQ(run->game->Look().wordFilePath,
             std::string(30, 'd') + "/" + std::string(30, 'e') + "/ZEPHOR.DAT");
 }
 
+// The game with its word file loaded, waiting at the title screen.
+std::unique_ptr<GameRun> AtTitle() {
+  auto run = Play("");
+  EXPECT_TRUE(run->scriptEnded);
+  EXPECT_EQ(run->game->Look().wordCount, 5608);
+  return run;
+}
+
+std::string_view WordOf(const Zephor::View& view, int i) {
+  return std::string_view(
+      reinterpret_cast<const char*>(view.dictionary.data()) + static_cast<std::size_t>(i) * 6, 6);
+}
+
 TEST(Dictionary, FindWordFindsEveryWordOfTheFileAndNothingElse) {
-  headless::HeadlessHost host;
-  tk::Machine onHost(host);
-  Zephor game(onHost, tk::GameOptions{1, {ZEPHOR_SOURCE_DAT}});
-  game.CreateDictionary();
-  game.LoadDictionary();
+  const auto run = AtTitle();
+  const Zephor::View game = run->game->Look();
+  ASSERT_EQ(game.dictionary.size(), 5609U * 6);
+  const auto find = [&](std::string_view guess) {
+    return SearchWords(game.dictionary, game.wordCount, guess);
+  };
   const std::string bytes = WordFileBytes();
   int between = 0;
   for (int i = 1; i <= 5608; ++i) {
     const std::string word = FileWord(bytes, i);
-    ASSERT_EQ(game.Word(i), word);
-    game.guess = word;
-    ASSERT_EQ(game.FindWord(), -1) << word;
+    ASSERT_EQ(WordOf(game, i), word);
+    ASSERT_EQ(find(word), -1) << word;
     // A word that sorts strictly between this word and the next.
     std::string next = word;
     next.back() = static_cast<char>(next.back() + 1);
     if (i < 5608 && next.back() <= 'Z' && next < FileWord(bytes, i + 1)) {
-      game.guess = next;
-      ASSERT_EQ(game.FindWord(), 0) << next;
+      ASSERT_EQ(find(next), 0) << next;
       ++between;
     }
   }
   EXPECT_GT(between, 1000);
   for (const char* outside : {"AAAAAA", "ABACUR", "ABACUA", "ZYGOTF", "ZZZZZZ", "ZYGOTD"}) {
-    game.guess = outside;
-    EXPECT_EQ(game.FindWord(), 0) << outside;
+    EXPECT_EQ(find(outside), 0) << outside;
   }
 }
 
 TEST(Dictionary, RandomPicksAreWordsAndFollowTheSeed) {
-  headless::HeadlessHost host;
-  tk::Machine machine(host);
   const auto picks = [&](std::uint64_t seed) {
     PlayOptions options;
     options.keys = "xn";  // the computer chooses
     options.seed = seed;
     const auto run = Play(options);
-    return run->game->secret;
+    const Zephor::View view = run->game->Look();
+    EXPECT_EQ(SearchWords(view.dictionary, view.wordCount, view.secret), -1) << view.secret;
+    return view.secret;
   };
   EXPECT_EQ(picks(7), picks(7));
   std::set<std::string> seen;
   for (std::uint64_t seed = 1; seed <= 8; ++seed) seen.insert(picks(seed));
   EXPECT_GT(seen.size(), 4U);
 
-  Zephor game(machine, tk::GameOptions{3, {ZEPHOR_SOURCE_DAT}});
-  game.CreateDictionary();
-  game.LoadDictionary();
-  std::set<std::string> drawn;
+  // The pick from the game's generator: never element 0, never past the last.
+  const auto run = AtTitle();
+  const Zephor::View game = run->game->Look();
+  tk::Random random;
+  random.SeedFixed(3);
+  std::set<int> drawn;
   for (int i = 0; i < 20000; ++i) {
-    const std::string word = game.PickRandomWord();
-    ASSERT_EQ(word.size(), 6U);
-    game.guess = word;
-    ASSERT_EQ(game.FindWord(), -1) << "not a dictionary word: element 0 or outside";
-    drawn.insert(word);
+    const int index = PickWordIndex(random.RandomNumber(), game.wordCount);
+    ASSERT_GE(index, 1);
+    ASSERT_LE(index, 5608);
+    drawn.insert(index);
   }
   EXPECT_GT(drawn.size(), 4000U);
+  struct Case {
+    float r;
+    int index;
+  };
+  const Case edges[] = {{0.0F, 1}, {0.5F, 2805}, {0.99999994F, 5608}, {1.0F, 5608}, {-0.5F, 1}};
+  for (const Case& c : edges) EXPECT_EQ(PickWordIndex(c.r, 5608), c.index) << c.r;
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "game_harness.h"
+#include "support/screen_rows.h"
 
 namespace wordgame::testing {
 namespace {
+
+using test_support::Block;
+using test_support::Rows;
 
 TEST(ChooseSecret, PlayerTypesSixLettersWithoutHelpOrStop) {
   // F1 and F10 do nothing while fewer than six letters are typed; a short
@@ -30,8 +34,8 @@ TEST(ChooseSecret, PlayerTypesSixLettersWithoutHelpOrStop) {
   ASSERT_GE(retry.size(), 2U);
   EXPECT_EQ(retry.back()->tones, 2U);
   EXPECT_EQ(run->Tones(5000).size(), 3U);
-  EXPECT_EQ(run->game->secret, "AAAAAA");
-  EXPECT_EQ(run->game->playerChose, -1);
+  EXPECT_EQ(run->game->Look().secret, "AAAAAA");
+  EXPECT_EQ(run->game->Look().playerChose, -1);
   // The board of the new word is up, waiting for guess 1.
   EXPECT_EQ(Text(run->screen(), 3, 4, 8), "Guess  1");
   EXPECT_EQ(Text(run->screen(), 1, 1, 1), "\xDA");
@@ -47,9 +51,9 @@ TEST(ChooseSecret, AnyOtherKeyLetsTheComputerChoose) {
       EXPECT_FALSE(run->Showing(22, 24, "Enter the secret ZEPHORA word").empty());
       continue;
     }
-    EXPECT_EQ(run->game->playerChose, 0);
-    run->game->guess = run->game->secret;
-    EXPECT_EQ(run->game->FindWord(), -1) << run->game->secret;
+    EXPECT_EQ(run->game->Look().playerChose, 0);
+    const Zephor::View view = run->game->Look();
+    EXPECT_EQ(SearchWords(view.dictionary, view.wordCount, view.secret), -1) << view.secret;
     EXPECT_TRUE(run->Tones(5000).empty());
   }
 }
@@ -67,58 +71,48 @@ TEST(ShowWin, ResultLineAndFirstTopWord) {
   ASSERT_TRUE(run->scriptEnded);
   const auto won = run->Showing(22, 34, "YOU GUESSED IT!");
   ASSERT_EQ(won.size(), 1U);
-  const auto& screen = won.front()->screen;
-  const auto line = [](int n) { return std::string(static_cast<std::size_t>(n), '\xC4'); };
-  EXPECT_EQ(Text(screen, 18, 9, 63), std::string("\xDA") + line(5) + "WORD" + line(5) + "GUESSES" +
-                                         line(7) + "SCORE" + line(5) + "DIFFICULTY" + line(4) +
-                                         "TOTAL" + line(4) + "\xBF");
-  EXPECT_EQ(Text(screen, 19, 13, 54),
-            "\xF9"
-            "ABACUS"
-            "      "
-            " 12"
-            "          "
-            " 67"
-            "         "
-            "1.2"
-            "       "
-            " 80.40");
-  EXPECT_EQ(Text(screen, 20, 9, 1), "\xC0");
-  EXPECT_EQ(Text(screen, 20, 71, 1), "\xD9");
-  EXPECT_EQ(Text(screen, 23, 30, 23), "Hit any key to continue");
+  // The result line under the guesses, and the found message.
+  EXPECT_EQ(Block(won.front()->screen, 18, 9, 20, 71),
+            "┌─────WORD─────GUESSES───────SCORE─────DIFFICULTY────TOTAL────┐\n"
+            "│   ∙ABACUS       12           67         1.2        80.40    │\n"
+            "└─────────────────────────────────────────────────────────────┘\n");
+  EXPECT_EQ(Block(won.front()->screen, 22, 19, 23, 62),
+            "               YOU GUESSED IT!              \n"
+            "           Hit any key to continue          \n");
 
-  // Then the top words: the one entry, and the guess list wiped around it.
-  const auto& table = run->screen();
-  EXPECT_EQ(Text(table, 4, 32, 17), "TODAY'S TOP WORDS");
-  EXPECT_EQ(Text(table, 6, 15, 52), "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
-  EXPECT_EQ(Text(table, 8, 13, 54),
-            "\xF9"
-            "ABACUS"
-            "      "
-            " 12"
-            "         "
-            " 67"
-            "         "
-            "1.2"
-            "        "
-            " 80.40");
-  EXPECT_EQ(Text(table, 9, 10, 61), std::string(61, ' '));
-  EXPECT_EQ(Text(table, 3, 4, 5), std::string(5, ' '));
-  EXPECT_EQ(Text(table, 14, 4, 5), std::string(5, ' '));
-  EXPECT_EQ(Text(table, 3, 9, 1), "\xDA");
-  EXPECT_EQ(Text(table, 14, 71, 1), "\xD9");
-  EXPECT_EQ(Text(table, 1, 1, 1), "\xDA");
-  EXPECT_EQ(Text(table, 25, 80, 1), "\xD9");
-  EXPECT_EQ(Text(table, 19, 13, 7),
-            "\xF9"
-            "ABACUS");
-  EXPECT_EQ(Text(table, 22, 32, 19), "CARE TO PLAY AGAIN?");
-  EXPECT_EQ(Text(table, 23, 20, 43), "Hit Q to quit, any other key for a new word");
+  // Then the top words: the one entry, over the guess list wiped around it.
+  EXPECT_EQ(Rows(run->screen(), 1, 25),
+            R"(┌──────────────────────────────────────────────────────────────────────────────┐
+│                                                                              │
+│       ┌─────────────────────────────────────────────────────────────┐        │
+│       │                      TODAY'S TOP WORDS                      │        │
+│       │                                                             │        │
+│       │     WORD     GUESSES      SCORE     DIFFICULTY     TOTAL    │        │
+│       │                                                             │        │
+│       │   ∙ABACUS       12          67         1.2         80.40    │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       │                                                             │        │
+│       └─────────────────────────────────────────────────────────────┘        │
+│                                                                              │
+│                                                                              │
+│                                                                              │
+│       ┌─────WORD─────GUESSES───────SCORE─────DIFFICULTY────TOTAL────┐        │
+│       │   ∙ABACUS       12           67         1.2        80.40    │        │
+│       └─────────────────────────────────────────────────────────────┘        │
+│               ┌──────────────────────────────────────────────┐               │
+│               │              CARE TO PLAY AGAIN?             │               │
+│               │  Hit Q to quit, any other key for a new word │               │
+│               └──────────────────────────────────────────────┘               │
+└──────────────────────────────────────────────────────────────────────────────┘
+)");
 }
 
 TEST(ShowWin, ComputerWordHasNoMark) {
   const auto chosen = Play("xn");
-  const std::string secret = chosen->game->secret;
+  const std::string secret = chosen->game->Look().secret;
   ASSERT_EQ(secret.size(), 6U);
   const auto run = Play("xn" + Guess(secret) + "x");
   ASSERT_TRUE(run->scriptEnded);
@@ -141,7 +135,7 @@ TEST(ShowWin, NegativeValueScoresZeroAndIsNotEntered) {
   for (int row = 7; row <= 13; ++row) {
     EXPECT_EQ(Text(screen, row, 10, 61), std::string(61, ' ')) << row;
   }
-  EXPECT_EQ(run->game->topWords[0].total, 0.0F);
+  EXPECT_EQ(run->game->Look().topWords[0].total, 0.0F);
 }
 
 TEST(ShowWin, TopWordsKeepTheBestFiveEarlierFirst) {
@@ -204,6 +198,45 @@ TEST(ShowWin, PlayAgainPrompt) {
       EXPECT_EQ(Text(run->screen(), 4, 32, 17), "TODAY'S TOP WORDS");
     }
   }
+}
+
+TEST(ShowWin, EqualTotalsAsShownKeepTheEarlierWordAbove) {
+  // ZYGOTE rates 1.5 and RHYTHM 1.50000012 in single precision: both totals
+  // show as 150.00, so the earlier ZYGOTE stays above.
+  const auto run = Play("xYZYGOTE{Enter}ZYGOTE{Enter}xxYRHYTHM{Enter}RHYTHM{Enter}x");
+  ASSERT_TRUE(run->scriptEnded);
+  EXPECT_EQ(Block(run->screen(), 8, 13, 9, 66),
+            "∙ZYGOTE        1         100         1.5        150.00\n"
+            "∙RHYTHM        1         100         1.5        150.00\n");
+}
+
+TEST(PlayFlow, ManyWordsInOneRunOnAFlatStack) {
+  // 300 words, found and given up in turn: every word's first question is
+  // asked from the same depth of the stack.
+  std::string keys = "x";
+  constexpr int kWords = 300;
+  for (int i = 0; i < kWords; ++i) {
+    if (i % 2 == 0) {
+      keys += "YSCREAM{Enter}" + Guess("CREAMS") + Guess("SCREAM") + "xx";
+    } else {
+      keys += "YABACUS{Enter}" + Guess("QQQQQQ") + "{F10}nx";
+    }
+  }
+  const auto run = Play(keys);
+  ASSERT_TRUE(run->scriptEnded);
+  std::vector<std::uintptr_t> frames;
+  for (const Snapshot& shot : run->host.snapshots) {
+    if (Text(shot.screen, 22, 22, 39) == "Hit Y to choose the next word yourself.") {
+      frames.push_back(shot.frame);
+    }
+  }
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(kWords) + 1);
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    ASSERT_EQ(frames[i], frames.front()) << "word " << i + 1;
+  }
+  // The last word's result is in the table: 150 words found at guess 2.
+  EXPECT_EQ(run->game->Look().topWords[0].word, "\xF9SCREAM");
+  EXPECT_EQ(run->game->Look().topWords[0].guesses, 2);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 #include "frontends/sound/tone_generator.h"
 #include "frontends/sound/tone_player.h"
-#include "tests/frontends/sound/tone_analysis.h"
+#include "tone_analysis.h"
 #ifdef GAMES_SOUND_SDL
 #include "frontends/sound/sdl_tone_player.h"
 #endif

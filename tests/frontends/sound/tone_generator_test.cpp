@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/frontends/sound/tone_analysis.h"
+#include "tone_analysis.h"
 
 namespace sound {
 namespace {
