@@ -1,7 +1,7 @@
 # Fails when the toolkit or a game includes what lies above it: curses, SDL,
 # a frontend header, or (from the toolkit) a game; or when a game includes
-# the other game. The two programs' main.cpp files build a host and are left
-# out. The include folders keep project headers out already; system headers
+# the other game. The programs' main files (main.cpp for the desktop,
+# web_main.cpp for the web page) build a host and are left out. The include folders keep project headers out already; system headers
 # such as <curses.h> are always on the compiler's path, so this check is
 # what keeps them out.
 #
@@ -21,7 +21,8 @@ set(layer_folders toolkit solitaire wordgame)
 set(forbidden_toolkit ${platform_headers} "^solitaire/" "^wordgame/")
 set(forbidden_solitaire ${platform_headers} "^wordgame/")
 set(forbidden_wordgame ${platform_headers} "^solitaire/")
-set(allowed_files solitaire/main.cpp wordgame/main.cpp)
+set(allowed_files solitaire/main.cpp wordgame/main.cpp solitaire/web_main.cpp
+  wordgame/web_main.cpp)
 
 set(broken 0)
 foreach(folder IN LISTS layer_folders)

@@ -214,6 +214,8 @@ class Valdor(PageTest):
         self.assertGreaterEqual(len(tones), 1)
         self.assertEqual(tones[0]["frequency"], 5000)
         self.assertAlmostEqual(tones[0]["duration"], 27.47, delta=0.1)
+        # Keys were typed, so the beep went to Web Audio too.
+        self.assertIn(5000, [t["frequency"] for t in chrome.evaluate("audioSchedule()")])
         # The message goes after its pause.
         chrome.wait_for("!screenText().includes(\"That card can't be moved.\") && "
                         "screenText().includes('%s')" % self.PROMPT, what="the prompt again")
@@ -253,6 +255,68 @@ class Valdor(PageTest):
                 text = chrome.evaluate("screenText()")
                 self.assertNotIn(self.PRESS, text)
                 self.assertNotIn(self.HINT, text)
+
+
+# Tones asked for as the machine asks for a row of them: each one when the
+# one before has ended by the page's clock.
+TONE_ROW = """new Promise(function (done) {
+  let left = %d;
+  function next() {
+    WebPage.tone(%d, %d);
+    if (--left > 0) setTimeout(next, %d); else setTimeout(done, 10);
+  }
+  next();
+})"""
+
+
+class Sound(PageTest):
+    def test_tones_sound_after_the_first_key_and_a_row_has_no_gaps(self):
+        self.open("valdor.html?seed=7")
+        Valdor.wait_title(self)
+        # Before any key there is no audio: tones are recorded, not played.
+        asked = len(chrome.evaluate("tones()"))
+        chrome.evaluate(TONE_ROW % (2, 440, 30, 30))
+        self.assertEqual(len(chrome.evaluate("tones()")), asked + 2)
+        self.assertEqual(chrome.evaluate("audioSchedule()"), [])
+        chrome.press("x")
+        self.wait_text(Valdor.PROMPT)
+        chrome.wait_for("WebPage && document.getElementById('sound').textContent === 'Sound: on'")
+        chrome.evaluate(TONE_ROW % (6, 500, 40, 40))
+        row = chrome.evaluate("audioSchedule()")
+        self.assertEqual([t["frequency"] for t in row], [500] * 6)
+        for before, after in zip(row, row[1:]):
+            self.assertAlmostEqual(after["start"], before["end"], places=9)
+        for tone in row:
+            self.assertAlmostEqual(tone["end"] - tone["start"], 0.040, places=6)
+        # After a pause the next tone starts just ahead of the audio clock.
+        time.sleep(0.5)
+        chrome.evaluate(TONE_ROW % (1, 700, 40, 40))
+        alone = chrome.evaluate("audioSchedule()")[-1]
+        self.assertGreater(alone["start"], row[-1]["end"] + 0.3)
+        self.assertGreaterEqual(alone["start"] - alone["at"], 0)
+        self.assertLess(alone["start"] - alone["at"], 0.1)
+
+    def test_the_sound_button_and_mute_silence_the_tones(self):
+        # (address, clicks on the button, the button's text, whether tones play)
+        cases = [("valdor.html?seed=7", 0, "Sound: on", True),
+                 ("valdor.html?seed=7", 1, "Sound: off", False),
+                 ("valdor.html?seed=7", 2, "Sound: on", True),
+                 ("valdor.html?mute", 0, "Sound: off", False),
+                 ("valdor.html?mute", 1, "Sound: on", True)]
+        for page, clicks, label, plays in cases:
+            with self.subTest(page=page, clicks=clicks):
+                self.open(page)
+                Valdor.wait_title(self)
+                chrome.press("x")
+                self.wait_text(Valdor.PROMPT)
+                for _ in range(clicks):
+                    chrome.evaluate("document.getElementById('sound').click()")
+                self.assertEqual(chrome.evaluate(
+                    "document.getElementById('sound').textContent"), label)
+                before = len(chrome.evaluate("audioSchedule()"))
+                chrome.evaluate(TONE_ROW % (2, 440, 30, 30))
+                self.assertEqual(len(chrome.evaluate("audioSchedule()")) - before,
+                                 2 if plays else 0)
 
 
 class Keys(PageTest):

@@ -39,7 +39,9 @@ var WebPage = (function () {
     waiter: null,
     text: '',
     toneLog: [],
+    audioLog: [],
     soundOn: true,
+    gesture: false,
     audio: null,
     gain: null,
     audioEnd: 0,
@@ -107,6 +109,7 @@ var WebPage = (function () {
     if (!key) return;
     // The game has the key: not the browser (F5 reload, F1 help, Ctrl+F).
     e.preventDefault();
+    page.gesture = true;
     startAudio();
     if (page.keys.length < KEY_QUEUE_LIMIT) page.keys.push(key);
     if (page.waiter) page.waiter();
@@ -134,7 +137,7 @@ var WebPage = (function () {
   // Browsers let a page sound only after the user did something on it: the
   // audio starts at the first key.
   function startAudio() {
-    if (page.audio || !page.soundOn) return;
+    if (page.audio || !page.soundOn || !page.gesture) return;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     page.audio = new Context();
@@ -158,6 +161,9 @@ var WebPage = (function () {
     if (start < now || start > now + AUDIO_LATE_LIMIT) start = now + AUDIO_LEAD;
     page.audioEnd = start + ms / 1000;
     if (frequency <= 0) return;
+    if (page.audioLog.length < TONE_LOG_LIMIT) {
+      page.audioLog.push({ frequency: frequency, start: start, end: page.audioEnd, at: now });
+    }
     const osc = ctx.createOscillator();
     osc.type = 'square';
     osc.frequency.value = frequency;
@@ -237,6 +243,7 @@ var WebPage = (function () {
     const button = document.getElementById('sound');
     if (button) {
       button.addEventListener('click', function () {
+        page.gesture = true;
         setSound(!page.soundOn);
         button.blur();
       });
@@ -244,10 +251,13 @@ var WebPage = (function () {
   });
 
   // What a test reads: the screen as the headless mode prints it, the tones
-  // asked for (frequency in Hz, start and duration in ms), the last frame
-  // as base64 RGBA, and when the first frame was drawn.
+  // asked for (frequency in Hz, start and duration in ms), the tones given
+  // to Web Audio (start and end in its clock's seconds, and its time when
+  // each was scheduled), the last frame as base64 RGBA, and when the first
+  // frame was drawn.
   window.screenText = function () { return page.text; };
   window.tones = function () { return page.toneLog.slice(); };
+  window.audioSchedule = function () { return page.audioLog.slice(); };
   window.frame = function () {
     return page.image ? { width: page.frameWidth, height: page.frameHeight,
                           rgba: base64(page.image.data) } : null;
