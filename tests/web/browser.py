@@ -24,6 +24,8 @@ CHROMIUM_FLAGS = [
     "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--no-default-browser-check", "--mute-audio",
+    # Containers often give /dev/shm only a few MB.
+    "--disable-dev-shm-usage",
 ]
 
 

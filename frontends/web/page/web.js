@@ -238,7 +238,17 @@ var WebPage = (function () {
 
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('resize', fit);
+  // Shown in place of the help line when the game cannot run.
+  function showProblem(text) {
+    const help = document.getElementById('help');
+    if (help) help.textContent = text;
+  }
+
   window.addEventListener('DOMContentLoaded', function () {
+    if (window.location.protocol === 'file:') {
+      showProblem('A browser loads the game only from a web server: serve this folder ' +
+                  '(python3 -m http.server --bind 127.0.0.1 8000) and open http://127.0.0.1:8000/.');
+    }
     fit();
     const button = document.getElementById('sound');
     if (button) {
@@ -273,6 +283,7 @@ var WebPage = (function () {
     setText: setText,
     draw: draw,
     queryItems: queryItems,
+    showProblem: showProblem,
   };
 })();
 
@@ -283,6 +294,7 @@ var Module = {
   arguments: WebPage.queryItems(),
   print: function (text) { console.log(text); },
   printErr: function (text) { console.error(text); },
+  onAbort: function (what) { WebPage.showProblem('The game stopped: ' + what); },
   preRun: [function () {
     const words = document.body && document.body.dataset.words;
     if (!words) return;
