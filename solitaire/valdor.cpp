@@ -34,8 +34,7 @@ constexpr int kLastTableauRow = 20;
 // A pile is placed on its line while its last column stays left of 75.
 constexpr int kLineLimit = 75;
 
-constexpr std::int16_t kErrNotACard = 1;
-constexpr std::int16_t kErrCantMove = 2;
+// Beside the rules' kErrNotACard and kErrCantMove.
 constexpr std::int16_t kErrBadEntry = 3;
 constexpr std::int16_t kErrNoShuffles = 7;
 
@@ -44,6 +43,9 @@ constexpr int kTitleAnimationTicks = 3;
 constexpr int kErrorPauseTicks = 20;
 
 constexpr std::string_view kTitle = "Valdorette";
+constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
+// After the last reshuffle the menu loses its (S)huffle.
+constexpr std::size_t kMenuWithoutShuffle = 14;
 
 std::string_view ErrorMessage(int code) {
   switch (code) {
@@ -59,11 +61,11 @@ std::string_view ErrorMessage(int code) {
 }  // namespace
 
 Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
-    : console(machine), textList(kTextList), machine_(machine), seed_(options.seed) {}
+    : machine_(machine), seed_(options.seed), console_(machine), textList_(kTextList) {}
 
 void Valdor::Run() {
   // The colours to give back at the exit, read before anything is drawn.
-  startAttr = S16(console.ScreenChar(1, 1, 1));
+  startAttr_ = S16(console_.ScreenChar(1, 1, 1));
   SolitaireStartUp();
   Play(Step::kNewGame);
 }
@@ -103,114 +105,149 @@ Valdor::Step Valdor::Dispatch(Step step) {
   return Step::kMovePrompt;
 }
 
-std::string Valdor::RankLetter(int card) const {
-  return tk::MidOf(rankLetters, RankOf(card), 1);
+std::string Valdor::RankLetter(int card) {
+  return std::string(1, kRankLetters[At(RankOf(card) - 1)]);
 }
 
 std::string Valdor::SuitSymbol(int card) {
+  // Code page 437 has the suits at 3 to 6 in the order of the suit numbers.
   return tk::CharOf(SuitOf(card) + 3);
 }
 
+std::string_view Valdor::MenuLine() const {
+  return position_.shufflesLeft == 0 ? kMenuLine.substr(0, kMenuWithoutShuffle) : kMenuLine;
+}
+
 int Valdor::MenuColumn() const {
-  return tk::RoundToInt(40.0F - static_cast<float>(tk::Length(menuLine)) / 2.0F);
+  return tk::RoundToInt(40.0F - static_cast<float>(MenuLine().size()) / 2.0F);
 }
 
 int Valdor::MarkColour(int suit) const {
   // Without colour the suit colour and the table are both black: the marks
   // are shown in white instead, so that they can be seen.
-  return colourOn != 0 ? suitColour[At(suit)] : kWhite;
+  return colours_.colourOn != 0 ? colours_.suitColour[At(suit)] : kWhite;
 }
 
 void Valdor::PrintCount(std::int64_t n) {
   // The form of PrintNumber, for a total of any size.
-  console.PrintText(tk::NumberText(static_cast<long>(n)) + " ");
+  console_.PrintText(tk::NumberText(static_cast<long>(n)) + " ");
 }
 
 void Valdor::PrintCardsLeft() {
-  console.SetColor(kWhite, tableBack);
-  console.Locate(kCounterRow, kCardsCol);
-  console.PrintNumber(cardsLeft, true);
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.Locate(kCounterRow, kCardsCol);
+  console_.PrintNumber(position_.cardsLeft, true);
+}
+
+void Valdor::LoadPosition(const Position& position) {
+  position_ = position;
+  for (int f = 1; f <= kFoundations; ++f) {
+    if (position_.FoundationTop(f) != 0) DrawFoundation(f, position_.FoundationTop(f));
+  }
+  DrawTableau();
 }
 
 // --- start-up, title and help -------------------------------------------
 
 void Valdor::SolitaireStartUp() {
-  rankLetters = "A23456789TJQK";
-  suitLetters = "HDCS";
-  suitColour = {4, 4, 0, 0};
-  tableBack = 2;
-  const std::int16_t isColour = tk::IsColor(machine_);
-  redSymbolAttr = 36;
-  blackSymbolAttr = 32;
-  helpTextAttr = 31;
-  helpHintAttr = 30;
-  colourOn = tk::kTrue;
-  if (tk::FindText(console.CommandTail(), "B") > 0 || isColour == 0) {
-    suitColour = {0, 0, 0, 0};
-    colourOn = tk::kFalse;
-    tableBack = 0;
-    redSymbolAttr = kWhite;
-    blackSymbolAttr = kWhite;
-    helpTextAttr = kWhite;
-    helpHintAttr = kWhite;
-  }
+  ChooseColours();
+  ComposeHelpPage();
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.ClearScreen();
+  SeedGenerator();
+  ShowTitle();
+}
 
+void Valdor::ChooseColours() {
+  colours_ = Colours{};
+  colours_.suitColour = {4, 4, 0, 0};
+  const std::int16_t isColour = tk::IsColor(machine_);
+  if (tk::FindText(console_.CommandTail(), "B") > 0 || isColour == 0) {
+    colours_.suitColour = {0, 0, 0, 0};
+    colours_.colourOn = tk::kFalse;
+    colours_.tableBack = 0;
+    colours_.redSymbolAttr = kWhite;
+    colours_.blackSymbolAttr = kWhite;
+    colours_.helpTextAttr = kWhite;
+    colours_.helpHintAttr = kWhite;
+  }
+}
+
+void Valdor::ComposeHelpPage() {
   // The help page, composed once off the screen.
-  tk::ClearBuf(helpImage, helpTextAttr);
+  const bool colourOn = colours_.colourOn != 0;
+  tk::ClearBuf(helpImage_, colours_.helpTextAttr);
   std::int16_t frameType = 2;
   std::int16_t explode = 0;
   std::int16_t shadow = 0;
   std::string title = "How to play Valdorette";
   const tk::Rect page = tk::kFullScreenInterior;
-  tk::DrawWindowBuf(console, helpImage, page.top, page.left, page.bottom, page.right, frameType,
-                    kWhite, colourOn != 0 ? S16(kBlue) : S16(0), explode, shadow,
-                    colourOn != 0 ? S16(kYellow) : S16(kWhite), title);
+  tk::DrawWindowBuf(console_, helpImage_, page.top, page.left, page.bottom, page.right, frameType,
+                    kWhite, colourOn ? S16(kBlue) : S16(0), explode, shadow,
+                    colourOn ? S16(kYellow) : S16(kWhite), title);
   std::string line;
   for (int row = 3; row <= 22; ++row) {
-    textList.ReadData(line);
-    tk::WriteText(helpImage, line, row, 8, helpTextAttr);
+    textList_.ReadData(line);
+    tk::WriteText(helpImage_, line, row, 8, colours_.helpTextAttr);
   }
-  tk::WriteText(helpImage, "<Hit any key to continue>", 24, 27, helpHintAttr);
+  tk::WriteText(helpImage_, "<Hit any key to continue>", 24, 27, colours_.helpHintAttr);
+}
 
-  console.SetColor(kWhite, tableBack);
-  console.ClearScreen();
+void Valdor::SeedGenerator() {
   if (seed_) {
-    random.SeedFixed(*seed_);
+    random_.SeedFixed(*seed_);
   } else {
-    random.SeedRandom(console.TimerSeconds());
+    random_.SeedRandom(console_.TimerSeconds());
   }
+}
 
+void Valdor::ShowTitle() {
   // The title screen: four suit symbols eight cells tall.
-  tk::BigText(machine_, tk::CharOf(6), tk::CharOf(6), 8, 5, blackSymbolAttr);
-  tk::BigText(machine_, tk::CharOf(3), tk::CharOf(3), 9, 19, redSymbolAttr);
-  tk::BigText(machine_, tk::CharOf(4), tk::CharOf(4), 9, 54, redSymbolAttr);
-  tk::BigText(machine_, tk::CharOf(5), tk::CharOf(5), 8, 68, blackSymbolAttr);
-  console.Locate(24, 29);
-  console.PrintText("Press any key to begin");
-  console.SetColor(kWhite);
-  if (colourOn != 0) console.SetColor(0);
-  titlePhase = 2;
+  const std::int16_t black = colours_.blackSymbolAttr;
+  const std::int16_t red = colours_.redSymbolAttr;
+  const std::string spade = SuitSymbol(CardOf(kAce, kSpades));
+  const std::string heart = SuitSymbol(CardOf(kAce, kHearts));
+  const std::string diamond = SuitSymbol(CardOf(kAce, kDiamonds));
+  const std::string club = SuitSymbol(CardOf(kAce, kClubs));
+  tk::BigText(machine_, spade, spade, 8, 5, black);
+  tk::BigText(machine_, heart, heart, 9, 19, red);
+  tk::BigText(machine_, diamond, diamond, 9, 54, red);
+  tk::BigText(machine_, club, club, 8, 68, black);
+  console_.Locate(24, 29);
+  console_.PrintText("Press any key to begin");
+  console_.SetColor(kWhite);
+  if (colours_.colourOn != 0) console_.SetColor(0);
+  titlePhase_ = 2;
+  std::string line;
   for (int row = 18; row <= 22; ++row) {
-    textList.ReadData(line);
-    console.Locate(row, 62);
-    console.PrintText(line, true);
+    textList_.ReadData(line);
+    console_.Locate(row, 62);
+    console_.PrintText(line, true);
   }
-  if (colourOn == 0) {
-    console.Locate(12, 33);
-    console.PrintText(kTitle, true);
+  if (colours_.colourOn == 0) {
+    console_.Locate(12, 33);
+    console_.PrintText(kTitle, true);
     tk::WaitForKey(machine_);
     return;
   }
-  console.SetColor(kWhite, 0);
-  console.Locate(24, 12);
-  console.PrintText("To suppress color, exit and restart like this: VALDOR/B");
+  console_.SetColor(kWhite, 0);
+  console_.Locate(24, 12);
+  console_.PrintText("To suppress color, exit and restart like this: VALDOR/B");
+  AnimateTitle();
+}
+
+void Valdor::AnimateTitle() {
+  // The title's letters in black and red by turns, the pattern swapping
+  // from pass to pass, until a key comes.
   const std::string animated = std::string(kTitle) + " ";
   for (;;) {
-    console.Locate(12, 33);
+    console_.Locate(12, 33);
     for (const char ch : animated) {
-      console.SetColor(titlePhase % 2 == 0 ? suitColour[2] : suitColour[1], 2);
-      titlePhase = S16(titlePhase == 2 ? 3 : 2);
-      console.PrintText(std::string(1, ch));
+      console_.SetColor(titlePhase_ % 2 == 0 ? colours_.suitColour[At(kClubs)]
+                                             : colours_.suitColour[At(kDiamonds)],
+                        2);
+      titlePhase_ = S16(titlePhase_ == 2 ? 3 : 2);
+      console_.PrintText(std::string(1, ch));
     }
     tk::PauseTicks(machine_, kTitleAnimationTicks);
     if (tk::KeyReady(machine_) != 0) {
@@ -222,29 +259,30 @@ void Valdor::SolitaireStartUp() {
 
 Valdor::Step Valdor::ShowHelp() {
   const tk::Rect screen = tk::kFullScreen;
-  tk::SaveRect(machine_, gameImage, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
-  tk::RestoreRect(machine_, helpImage, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  tk::SaveRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  tk::RestoreRect(machine_, helpImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   tk::WaitForKey(machine_);
-  tk::RestoreRect(machine_, gameImage, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
-  console.Locate(std::nullopt, std::nullopt, 1);
+  tk::RestoreRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  console_.Locate(std::nullopt, std::nullopt, 1);
   return Step::kReadMove;
 }
 
 // --- the board --------------------------------------------------------------
 
 void Valdor::DrawHeader() {
-  console.Locate(2, 7);
-  console.PrintText(kTitle);
-  console.PrintTab(59);
-  console.PrintText("Deal    Cards", true);
-  console.PrintTab(kShufflesCol);
-  console.PrintNumber(shufflesLeft);
-  console.PrintTab(kCardsCol);
-  console.PrintNumber(cardsLeft, true);
+  console_.Locate(2, 7);
+  console_.PrintText(kTitle);
+  console_.PrintTab(59);
+  console_.PrintText("Deal    Cards", true);
+  console_.PrintTab(kShufflesCol);
+  console_.PrintNumber(position_.shufflesLeft);
+  console_.PrintTab(kCardsCol);
+  console_.PrintNumber(position_.cardsLeft, true);
 }
 
 template <typename Visit>
 void Valdor::WalkLayout(Visit visit) const {
+  const auto& piles = position_.piles;
   int k = 1;
   int n = piles[1];
   int start = 1;
@@ -265,75 +303,70 @@ void Valdor::WalkLayout(Visit visit) const {
 }
 
 void Valdor::DrawTableau() {
-  ++tableauDraws;
+  ++tableauDraws_;
   for (int row = kFirstPileRow; row <= kLastTableauRow; ++row) {
-    console.Locate(row, 1);
+    console_.Locate(row, 1);
     tk::ClearToEnd(machine_);
   }
   WalkLayout([this](int start, int n, int r, int c) {
     int top = 0;
     for (int j = 0; j < n; ++j) {
-      top = deck[At(start + j)];
-      console.SetColor(suitColour[At(SuitOf(top))], kCardBack);
-      console.Locate(r, c + j);
-      console.PrintText(RankLetter(top), true);
-      console.Locate(r + 1, c + j);
-      console.PrintText(SuitSymbol(top), true);
+      top = position_.deck[At(start + j)];
+      console_.SetColor(colours_.suitColour[At(SuitOf(top))], kCardBack);
+      console_.Locate(r, c + j);
+      console_.PrintText(RankLetter(top), true);
+      console_.Locate(r + 1, c + j);
+      console_.PrintText(SuitSymbol(top), true);
     }
     // The rest of the top card's face, in the top card's colour.
-    console.Locate(r, c + n);
-    console.PrintText("    ", true);
-    console.Locate(r + 1, c + n);
-    console.PrintText("    ", true);
-    console.Locate(r + 2, c);
-    console.PrintText(tk::Spaces(n + 3) + SuitSymbol(top), true);
-    console.Locate(r + 3, c);
-    console.PrintText(tk::Spaces(n + 3) + RankLetter(top), true);
+    console_.Locate(r, c + n);
+    console_.PrintText("    ", true);
+    console_.Locate(r + 1, c + n);
+    console_.PrintText("    ", true);
+    console_.Locate(r + 2, c);
+    console_.PrintText(tk::Spaces(n + 3) + SuitSymbol(top), true);
+    console_.Locate(r + 3, c);
+    console_.PrintText(tk::Spaces(n + 3) + RankLetter(top), true);
     return false;
   });
-  console.SetColor(kWhite, tableBack);
+  console_.SetColor(kWhite, colours_.tableBack);
 }
 
 void Valdor::DrawFoundation(int f, std::int16_t card) {
-  console.SetColor(suitColour[At(SuitOf(card))], kCardBack);
+  console_.SetColor(colours_.suitColour[At(SuitOf(card))], kCardBack);
   const int col = 6 * f + 22;
-  console.Locate(1, col);
-  console.PrintText(RankLetter(card) + "    ", true);
-  console.Locate(2, col);
-  console.PrintText(SuitSymbol(card) + "    ", true);
-  console.Locate(3, col);
-  console.PrintText("    " + SuitSymbol(card), true);
-  console.Locate(4, col);
-  console.PrintText("    " + RankLetter(card), true);
-  if (RankOf(card) == 13) {
-    if (colourOn != 0) {
-      console.SetColor(std::nullopt, tableBack);
+  console_.Locate(1, col);
+  console_.PrintText(RankLetter(card) + "    ", true);
+  console_.Locate(2, col);
+  console_.PrintText(SuitSymbol(card) + "    ", true);
+  console_.Locate(3, col);
+  console_.PrintText("    " + SuitSymbol(card), true);
+  console_.Locate(4, col);
+  console_.PrintText("    " + RankLetter(card), true);
+  if (RankOf(card) == kKing) {
+    // A finished suit: its mark on the table left of the foundations.
+    if (colours_.colourOn != 0) {
+      console_.SetColor(std::nullopt, colours_.tableBack);
     } else {
-      console.SetColor(MarkColour(SuitOf(card)), tableBack);
+      console_.SetColor(MarkColour(SuitOf(card)), colours_.tableBack);
     }
-    console.Locate(3, 2 * f + 7);
-    console.PrintText(SuitSymbol(card), true);
-    kingsHome = S16(kingsHome + 1);
+    console_.Locate(3, 2 * f + 7);
+    console_.PrintText(SuitSymbol(card), true);
   }
 }
 
-void Valdor::MarkCard(std::int16_t& row, std::int16_t& col, std::int16_t& shown) {
-  shown = tk::kFalse;
-  if (tk::Length(moveEntry) < 2) return;
-  const std::string wantRank = tk::LeftOf(moveEntry, 1);
-  const int wantSuit = tk::FindText(suitLetters, tk::MidOf(moveEntry, 2, 1)) - 1;
+void Valdor::MarkCard(int card) {
+  arrow_.shown = tk::kFalse;
   WalkLayout([&](int start, int n, int r, int c) {
     for (int j = 0; j < n; ++j) {
-      const int x = deck[At(start + j)];
-      if (RankLetter(x) == wantRank && SuitOf(x) == wantSuit) {
-        shown = tk::kTrue;
-        console.SetColor(kBlinkWhite);
-        row = S16(r - 1);
-        col = S16(c + j);
-        console.Locate(row, col);
-        console.PrintText(std::string(1, kDownArrow));
-        return true;
-      }
+      if (position_.deck[At(start + j)] != card) continue;
+      arrow_.shown = tk::kTrue;
+      console_.SetColor(kBlinkWhite);
+      arrow_.row = S16(r - 1);
+      arrow_.col = S16(c + j);
+      console_.Locate(arrow_.row, arrow_.col);
+      console_.PrintText(std::string(1, kDownArrow));
+      return true;
     }
     return false;
   });
@@ -342,277 +375,252 @@ void Valdor::MarkCard(std::int16_t& row, std::int16_t& col, std::int16_t& shown)
 // --- a game ---------------------------------------------------------------
 
 Valdor::Step Valdor::NewGame() {
-  console.SetColor(kWhite, tableBack);
-  console.ClearScreen();
-  ResetForNewGame();
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.ClearScreen();
+  position_ = NewDeck();
   DrawHeader();
-  ShuffleAndDeal([this] { return random.RandomNumber(); });
+  ShuffleAndDeal(position_, [this] { return random_.RandomNumber(); });
   DrawTableau();
   return Step::kMovePrompt;
 }
 
 Valdor::Step Valdor::MovePrompt() {
-  if (cardsLeft == 0) return Step::kEndOfGame;
-  console.Locate(kMenuRow, MenuColumn(), 1);
-  console.PrintText(menuLine);
-  drawMode = tk::kFalse;
-  autoPlay = tk::kFalse;
-  entryReturn = Step::kMoveEntry;
+  if (Won(position_)) return Step::kEndOfGame;
+  console_.Locate(kMenuRow, MenuColumn(), 1);
+  console_.PrintText(MenuLine());
   return Step::kReadMove;
 }
 
 Valdor::Step Valdor::ReadMove() {
-  console.Locate(kPromptRow, kPromptCol);
+  console_.Locate(kPromptRow, kPromptCol);
   tk::ClearToEnd(machine_);
-  moveEntry.clear();
-  if (drawMode != 0) {
-    console.SetColor(kBlinkWhite);
-    tk::ErrorBeep(console);
-    console.PrintText("Enter a card to draw or move ");
-    console.SetColor(kWhite);
+  typed_.clear();
+  if (position_.drawOpen) {
+    console_.SetColor(kBlinkWhite);
+    tk::ErrorBeep(console_);
+    console_.PrintText("Enter a card to draw or move ");
+    console_.SetColor(kWhite);
   } else {
-    console.PrintText("   What is your move ");
+    console_.PrintText("   What is your move ");
   }
-  const std::string accepted = rankLetters + suitLetters;
+  const std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;
     if (ascii == 13) break;
     if (ascii == 8) {
-      if (!moveEntry.empty()) {
+      if (!typed_.empty()) {
         std::int16_t row = 0;
         std::int16_t col = 0;
         tk::EraseLeft(machine_, row, col);
-        console.Locate(row, col);
-        moveEntry.pop_back();
+        console_.Locate(row, col);
+        typed_.pop_back();
       }
       continue;
     }
     const std::string ch = tk::UpperCase(tk::CharOf(ascii));
     if (ascii == 0 || tk::FindText(accepted, ch) == 0) continue;
-    console.PrintText(ch);
-    moveEntry += ch;
-    if (tk::Length(moveEntry) > 2) break;
+    console_.PrintText(ch);
+    typed_ += ch;
+    if (tk::Length(typed_) > 2) break;
   }
-  console.Locate(kPromptRow, kPromptCol, 0);
+  console_.Locate(kPromptRow, kPromptCol, 0);
   tk::ClearToEnd(machine_);
 
-  if (moveEntry == "Q") return Step::kEndOfGame;
-  if (moveEntry == "H") return Step::kShowHelp;
-  if (moveEntry == "S") {
-    if (shufflesLeft != 0) return Step::kReshuffle;
-    if (drawMode != 0) return Step::kReadMove;
-    errorCode = kErrNoShuffles;
+  if (typed_ == "Q") return Step::kEndOfGame;
+  if (typed_ == "H") return Step::kShowHelp;
+  if (typed_ == "S") {
+    if (position_.shufflesLeft != 0) return Step::kReshuffle;
+    if (position_.drawOpen) {
+      // The draw prompt again, waiting for typing with the cursor shown.
+      console_.Locate(std::nullopt, std::nullopt, 1);
+      return Step::kReadMove;
+    }
+    errorCode_ = kErrNoShuffles;
     return Step::kShowError;
   }
-  if (tk::Length(moveEntry) != 2) {
-    errorCode = kErrBadEntry;
+  if (tk::Length(typed_) != 2) {
+    errorCode_ = kErrBadEntry;
     return Step::kShowError;
   }
-  const int rank = tk::FindText(rankLetters, tk::LeftOf(moveEntry, 1));
-  if (rank == 0) {
-    moveCard = 0;
-    return entryReturn;
-  }
-  moveSuit = S16(tk::FindText(suitLetters, tk::MidOf(moveEntry, 2, 1)) - 1);
-  moveCard = S16(rank + 13 * moveSuit);
-  nextCard = S16(moveCard + 1);
-  return entryReturn;
+  // Below 1 when the entry names no card: a suit letter first, or a rank
+  // letter second.
+  const int rank = tk::FindText(std::string(kRankLetters), tk::LeftOf(typed_, 1));
+  const int suit = tk::FindText(std::string(kSuitLetters), tk::MidOf(typed_, 2, 1)) - 1;
+  moveCard_ = rank == 0 ? S16(0) : S16(rank + kRanks * suit);
+  // The card entry of the prompt that is up: the draw's while it is open.
+  return position_.drawOpen ? Step::kDrawEntry : Step::kMoveEntry;
 }
 
 Valdor::Step Valdor::MoveEntry() {
-  if (moveCard < 1) {
-    errorCode = kErrNotACard;
+  if (moveCard_ < 1) {
+    errorCode_ = kErrNotACard;
     return Step::kShowError;
   }
   return Step::kTryMove;
 }
 
+Valdor::Step Valdor::DrawEntry() {
+  // The same entry; the rules let the draw take the card from anywhere in
+  // its pile.
+  return MoveEntry();
+}
+
 Valdor::Step Valdor::TryMove() {
-  std::int16_t noCheck = 0;
-  FindTopCard(moveCard, movePos, movePile, noCheck);
-  if (movePile == 0) {
-    if (autoPlay != 0) {
-      // The next card of the suit is not on top of a pile: the chain ends.
-      DrawTableau();
-      return Step::kMovePrompt;
-    }
-    errorCode = kErrCantMove;
+  placement_ = WhereCardGoes(position_, moveCard_);
+  if (placement_.kind == Placement::Kind::kRefused) {
+    errorCode_ = placement_.error;
     return Step::kShowError;
   }
   return Step::kPlayCard;
 }
 
 Valdor::Step Valdor::PlayCard() {
-  const int rank = moveCard - 13 * moveSuit;
-  int target = 0;
-  for (int f = 1; f <= kFoundations && target == 0; ++f) {
-    const int top = FoundationTop(f);
-    const bool fits = rank > 1 ? (moveCard - top == 1 && top / 13 == moveSuit) : top == 0;
-    if (fits) target = f;
-  }
-  if (target != 0) {
-    piles[At(kFoundationBase + target)] = moveCard;
-    RemoveToFoundation(movePos, movePile);
-    DrawFoundation(target, moveCard);
-    ClosePile(movePile);
+  const MoveRecord record = ApplyMove(position_, placement_);
+  // The cards that went home, in the order they went; the tableau is drawn
+  // once, at the end of the chain.
+  for (int i = 0; i < record.homedCount; ++i) {
+    DrawFoundation(record.homedTo[At(i)], record.homed[At(i)]);
     PrintCardsLeft();
-    if (rank < 13) {
-      autoPlay = tk::kTrue;
-      moveCard = S16(moveCard + 1);
-      return Step::kTryMove;
-    }
-    DrawTableau();
-    return Step::kMovePrompt;
   }
-  std::int16_t check = 1;
-  FindTopCard(nextCard, destPos, destPile, check);
-  if (check != 0) {
-    errorCode = check;
-    return Step::kShowError;
-  }
-  MoveOntoPile(movePos, movePile, destPos, destPile);
-  ClosePile(movePile);
-  PrintCardsLeft();
+  if (record.homedCount == 0) PrintCardsLeft();
   DrawTableau();
   return Step::kMovePrompt;
 }
 
 Valdor::Step Valdor::DrawPrompt() {
-  drawMode = tk::kTrue;
-  console.Locate(kMenuRow, 20);
+  console_.Locate(kMenuRow, 20);
   tk::ClearToEnd(machine_);
-  console.Locate(kMenuRow, 33, 1);
-  console.PrintText(menuLine);
-  entryReturn = Step::kDrawEntry;
+  console_.Locate(kMenuRow, 33, 1);
+  console_.PrintText(MenuLine());
   return Step::kReadMove;
 }
 
-Valdor::Step Valdor::DrawEntry() {
-  movePos = 0;
-  if (moveCard < 1) {
-    errorCode = kErrNotACard;
-    return Step::kShowError;
-  }
-  // The card may lie anywhere in its pile, under other cards too.
-  for (int i = 1; i <= cardsLeft; ++i) {
-    if (deck[At(i)] == moveCard) {
-      movePos = S16(i);
-      movePile = PileAfterDeal(i);
-      return Step::kPlayCard;
-    }
-  }
-  errorCode = kErrNotACard;
-  return Step::kShowError;
-}
-
 Valdor::Step Valdor::ShowError() {
-  console.Locate(kPromptRow, kPromptCol);
+  console_.Locate(kPromptRow, kPromptCol);
   tk::ClearToEnd(machine_);
-  tk::ErrorBeep(console);
-  console.SetColor(kWhite, tableBack);
-  console.PrintText(ErrorMessage(errorCode), true);
+  tk::ErrorBeep(console_);
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.PrintText(ErrorMessage(errorCode_), true);
   bool arrowDrawn = false;
-  if (errorCode == kErrCantMove) {
-    MarkCard(arrowRow, arrowCol, arrowShown);
-    arrowDrawn = arrowShown != 0;
+  if (errorCode_ == kErrCantMove) {
+    MarkCard(moveCard_);
+    arrowDrawn = arrow_.shown != 0;
   }
   tk::PauseTicks(machine_, kErrorPauseTicks);
   if (arrowDrawn) {
-    console.Locate(arrowRow, arrowCol);
-    console.PrintText(" ", true);
-    console.SetColor(kWhite, tableBack);
+    console_.Locate(arrow_.row, arrow_.col);
+    console_.PrintText(" ", true);
+    console_.SetColor(kWhite, colours_.tableBack);
   }
-  return drawMode != 0 ? Step::kDrawPrompt : Step::kMovePrompt;
+  return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 
 Valdor::Step Valdor::Reshuffle() {
-  ShuffleAndDeal([this] { return random.RandomNumber(); });
-  shufflesLeft = S16(shufflesLeft - 1);
-  console.Locate(kCounterRow, kShufflesCol);
-  console.PrintNumber(shufflesLeft, true);
+  solitaire::Reshuffle(position_, random_);
+  console_.Locate(kCounterRow, kShufflesCol);
+  console_.PrintNumber(position_.shufflesLeft, true);
   DrawTableau();
-  if (shufflesLeft == 0) {
-    menuLine = tk::LeftOf(menuLine, 14);
-    return Step::kDrawPrompt;
-  }
-  return Step::kMovePrompt;
+  return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 
+// --- the end of a game ------------------------------------------------------
+
 Valdor::Step Valdor::EndOfGame() {
-  for (int row = 6; row <= 25; ++row) {
-    console.Locate(row, 1);
-    tk::ClearToEnd(machine_);
-  }
-  if (cardsLeft == 0) {
-    ++gamesWon;
-    winBonus = 10;
-    console.Locate(3, 9);
-    for (int pass = 0; pass <= shufflesLeft; ++pass) {
-      for (int j = 1; j <= 5; ++j) console.PlayTone(500 * j, 0.6F);
-    }
-    for (int f = 1; f <= kFoundations; ++f) {
-      const int suit = FoundationTop(f) / 13 - 1;
-      console.SetColor(MarkColour(suit) + kBlink);
-      console.PrintText(tk::CharOf(suit + 3) + " ");
-    }
-    console.SetColor(kWhite);
+  ClearPlayArea();
+  if (Won(position_)) {
+    ++stats_.gamesWon;
+    ShowWin();
   } else {
-    ++gamesLost;
+    ++stats_.gamesLost;
   }
-  gameScore = S16(52 - cardsLeft + 7 * kingsHome + shufflesLeft * winBonus);
-  scoreTotal += gameScore;
-  console.Locate(8, 27);
-  console.PrintText("Score for this game is" + tk::NumberText(gameScore), true);
-  console.Locate(10, 23);
-  console.PrintText("You've won");
-  PrintCount(gamesWon);
-  console.PrintText(gamesWon == 1 ? "game" : "games");
-  console.PrintText(" and lost");
-  PrintCount(gamesLost);
-  console.PrintText(gamesLost == 1 ? "game" : "games");
-  cardsLeftTotal += cardsLeft;
-  // Worked in double and rounded once to single: for totals a single holds
-  // exactly this is the single-precision quotient, and it stays right for
-  // totals past 2^24.
-  const auto games = static_cast<double>(gamesWon + gamesLost);
-  avgCardsLeft = static_cast<float>(static_cast<double>(cardsLeftTotal) / games);
-  avgScore = static_cast<float>(static_cast<double>(scoreTotal) / games);
-  console.Locate(12, 23);
-  console.PrintText("Average score this session is ");
-  console.PrintUsing("###.#", avgScore, true);
-  console.Locate(14, 23);
-  console.PrintText("Average number of cards left is ");
-  console.PrintUsing("##.#", avgCardsLeft, true);
-  if (cardsLeft > 0) {
-    console.Locate(18, 27);
-    console.PrintText("Hit R to resume last game", true);
-  }
-  console.Locate(20, 29);
-  console.PrintText("Hit Q to return to DOS", true);
-  console.Locate(22, 24);
-  console.PrintText("Hit any other key for a new game", true);
+  CountGame();
+  ShowStatistics();
+  ShowEndChoices();
 
   const std::string key = tk::WaitForKeyChar(machine_);
   if (key == "Q") {
-    console.SetColor(startAttr % 16, startAttr / 16);
-    console.ClearScreen();
-    console.Locate(std::nullopt, std::nullopt, 1);
-    console.EndProgram();
+    console_.SetColor(startAttr_ % 16, startAttr_ / 16);
+    console_.ClearScreen();
+    console_.Locate(std::nullopt, std::nullopt, 1);
+    console_.EndProgram();
   }
-  if (key == "R" && cardsLeft > 0) {
-    // The game goes on and its end no longer counts.
-    --gamesLost;
-    cardsLeftTotal -= cardsLeft;
-    scoreTotal -= gameScore;
-    DrawTableau();
-    if (drawMode != 0) return Step::kDrawPrompt;
-    console.Locate(kMenuRow, MenuColumn(), 1);
-    console.PrintText(menuLine);
-    entryReturn = Step::kMoveEntry;
-    return Step::kReadMove;
-  }
-  winBonus = 0;
+  if (key == "R" && !Won(position_)) return ResumeGame();
   return Step::kNewGame;
+}
+
+void Valdor::ClearPlayArea() {
+  for (int row = 6; row <= 25; ++row) {
+    console_.Locate(row, 1);
+    tk::ClearToEnd(machine_);
+  }
+}
+
+void Valdor::ShowWin() {
+  // A fanfare for the win and one more for each reshuffle not taken, then
+  // the four suits blinking over their marks in foundation order.
+  console_.Locate(3, 9);
+  for (int pass = 0; pass <= position_.shufflesLeft; ++pass) {
+    for (int j = 1; j <= 5; ++j) console_.PlayTone(500 * j, 0.6F);
+  }
+  for (int f = 1; f <= kFoundations; ++f) {
+    const int top = position_.FoundationTop(f);
+    console_.SetColor(MarkColour(SuitOf(top)) + kBlink);
+    console_.PrintText(SuitSymbol(top) + " ");
+  }
+  console_.SetColor(kWhite);
+}
+
+void Valdor::CountGame() {
+  stats_.gameScore = S16(Score(position_));
+  stats_.scoreTotal += stats_.gameScore;
+  stats_.cardsLeftTotal += position_.cardsLeft;
+  // Worked in double and rounded once to single: for totals a single holds
+  // exactly this is the single-precision quotient, and it stays right for
+  // totals past 2^24.
+  const auto games = static_cast<double>(stats_.gamesWon + stats_.gamesLost);
+  stats_.avgCardsLeft = static_cast<float>(static_cast<double>(stats_.cardsLeftTotal) / games);
+  stats_.avgScore = static_cast<float>(static_cast<double>(stats_.scoreTotal) / games);
+}
+
+void Valdor::ShowStatistics() {
+  console_.Locate(8, 27);
+  console_.PrintText("Score for this game is" + tk::NumberText(stats_.gameScore), true);
+  console_.Locate(10, 23);
+  console_.PrintText("You've won");
+  PrintCount(stats_.gamesWon);
+  console_.PrintText(stats_.gamesWon == 1 ? "game" : "games");
+  console_.PrintText(" and lost");
+  PrintCount(stats_.gamesLost);
+  console_.PrintText(stats_.gamesLost == 1 ? "game" : "games");
+  console_.Locate(12, 23);
+  console_.PrintText("Average score this session is ");
+  console_.PrintUsing("###.#", stats_.avgScore, true);
+  console_.Locate(14, 23);
+  console_.PrintText("Average number of cards left is ");
+  console_.PrintUsing("##.#", stats_.avgCardsLeft, true);
+}
+
+void Valdor::ShowEndChoices() {
+  if (!Won(position_)) {
+    console_.Locate(18, 27);
+    console_.PrintText("Hit R to resume last game", true);
+  }
+  console_.Locate(20, 29);
+  console_.PrintText("Hit Q to return to DOS", true);
+  console_.Locate(22, 24);
+  console_.PrintText("Hit any other key for a new game", true);
+}
+
+Valdor::Step Valdor::ResumeGame() {
+  // The game goes on and its end no longer counts.
+  --stats_.gamesLost;
+  stats_.cardsLeftTotal -= position_.cardsLeft;
+  stats_.scoreTotal -= stats_.gameScore;
+  DrawTableau();
+  if (position_.drawOpen) return Step::kDrawPrompt;
+  console_.Locate(kMenuRow, MenuColumn(), 1);
+  console_.PrintText(MenuLine());
+  return Step::kReadMove;
 }
 
 }  // namespace solitaire

@@ -1,15 +1,18 @@
 // VALDOR, the fan-layout patience: the module state of the game and its
-// routines. Play is a set of flow steps run by one dispatch loop: each step
-// does its work and names the step that follows, so the stack stays flat
-// from move to move and from game to game.
+// routines. The rules live in rules.h; the game keeps its position private,
+// asks the rules where a card may go, plays it and draws the result. Play
+// is a set of flow steps run by one dispatch loop: each step does its work
+// and names the step that follows, so the stack stays flat from move to
+// move and from game to game.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "solitaire/card_model.h"
+#include "solitaire/rules.h"
 #include "toolkit/console.h"
 #include "toolkit/datalist.h"
 #include "toolkit/game_kit.h"
@@ -23,21 +26,51 @@ namespace solitaire {
 // screen's credits and release line.
 extern const std::string_view kTextList;
 
-class Valdor : public CardModel {
+class Valdor {
  public:
   enum class Step {
     kNewGame,
     kMovePrompt,
     kReadMove,
-    kMoveEntry,  // the move prompt goes on with a card entry
+    kMoveEntry,  // a card typed at the move prompt
     kTryMove,
     kPlayCard,
     kDrawPrompt,
-    kDrawEntry,  // the draw prompt goes on with a card entry
+    kDrawEntry,  // a card typed at the draw prompt
     kShowError,
     kShowHelp,
     kReshuffle,
     kEndOfGame,
+  };
+
+  // The colour choices of the start-up.
+  struct Colours {
+    std::array<std::int16_t, 4> suitColour{};
+    std::int16_t tableBack = 2;
+    std::int16_t colourOn = tk::kTrue;
+    std::int16_t redSymbolAttr = 36;
+    std::int16_t blackSymbolAttr = 32;
+    std::int16_t helpTextAttr = 31;
+    std::int16_t helpHintAttr = 30;
+  };
+
+  // Statistics since the program started. The four totals are 64-bit: in
+  // 16 bits the cards-left total would wrap after some 630 games.
+  struct Statistics {
+    std::int64_t gamesWon = 0;
+    std::int64_t gamesLost = 0;
+    std::int64_t scoreTotal = 0;
+    std::int64_t cardsLeftTotal = 0;
+    std::int16_t gameScore = 0;
+    float avgScore = 0.0F;
+    float avgCardsLeft = 0.0F;
+  };
+
+  // Where the arrow over a card that cannot move was last drawn.
+  struct Arrow {
+    std::int16_t row = 0;
+    std::int16_t col = 0;
+    std::int16_t shown = tk::kFalse;
   };
 
   // With options.seed, deals from that seed instead of the clock.
@@ -51,12 +84,55 @@ class Valdor : public CardModel {
   // Runs one flow step and returns the next.
   Step Dispatch(Step step);
 
-  // Routines.
+  // Start-up: the colours, the help page, the generator and the title.
   void SolitaireStartUp();
+  // Puts a position on the table and draws its foundations and tableau.
+  void LoadPosition(const Position& position);
+
+  // A read-only view of the state.
+  const Position& position() const { return position_; }
+  const Statistics& statistics() const { return stats_; }
+  const Colours& colours() const { return colours_; }
+  const Arrow& arrow() const { return arrow_; }
+  const tk::ScreenImage& helpImage() const { return helpImage_; }
+  // The card of the last entry (below 1 when it named no card) and the
+  // last error shown.
+  std::int16_t moveCard() const { return moveCard_; }
+  std::int16_t errorCode() const { return errorCode_; }
+  std::int16_t startAttr() const { return startAttr_; }
+  // How often the tableau has been drawn (a chain of foundation moves
+  // draws it once, at its end).
+  long tableauDraws() const { return tableauDraws_; }
+
+  // The rank letter and suit symbol of a card.
+  static std::string RankLetter(int card);
+  static std::string SuitSymbol(int card);
+
+ private:
+  // Start-up steps.
+  void ChooseColours();
+  void ComposeHelpPage();
+  void SeedGenerator();
+  void ShowTitle();
+  void AnimateTitle();
+
+  // The board.
+  void DrawHeader();
   void DrawTableau();
   void DrawFoundation(int f, std::int16_t card);
-  void MarkCard(std::int16_t& row, std::int16_t& col, std::int16_t& shown);
-  void DrawHeader();
+  void MarkCard(int card);
+  void PrintCount(std::int64_t n);
+  void PrintCardsLeft();
+  // The menu line on row 24 and its column.
+  std::string_view MenuLine() const;
+  int MenuColumn() const;
+  // The colour of the completed-suit marks and the blinking win symbols.
+  int MarkColour(int suit) const;
+  // Walks the piles in layout order as they are drawn: visit(start, n, r, c)
+  // for the pile of n cards from deck position start, drawn at row r,
+  // column c; a visit returning true ends the walk.
+  template <typename Visit>
+  void WalkLayout(Visit visit) const;
 
   // Flow steps.
   Step NewGame();
@@ -72,73 +148,35 @@ class Valdor : public CardModel {
   Step Reshuffle();
   Step EndOfGame();
 
-  // The rank letter and suit symbol of a card.
-  std::string RankLetter(int card) const;
-  static std::string SuitSymbol(int card);
-  // Column of the menu line on row 24.
-  int MenuColumn() const;
+  // End-of-game steps.
+  void ClearPlayArea();
+  void ShowWin();
+  void CountGame();
+  void ShowStatistics();
+  void ShowEndChoices();
+  Step ResumeGame();
 
-  tk::Console console;
-  tk::Random random;
-  tk::DataList textList;
-
-  // Colour choices (set by the start-up).
-  std::int16_t startAttr = 0;
-  std::array<std::int16_t, 4> suitColour{};
-  std::int16_t tableBack = 2;
-  std::int16_t colourOn = tk::kTrue;
-  std::int16_t redSymbolAttr = 36;
-  std::int16_t blackSymbolAttr = 32;
-  std::int16_t helpTextAttr = 31;
-  std::int16_t helpHintAttr = 30;
-  tk::ScreenImage helpImage{};
-  tk::ScreenImage gameImage{};
-  std::int16_t titlePhase = 2;
-
-  // The move being entered and played.
-  std::string moveEntry;
-  std::int16_t nextCard = 0;
-  std::int16_t movePos = 0;
-  std::int16_t movePile = 0;
-  std::int16_t destPos = 0;
-  std::int16_t destPile = 0;
-  std::int16_t drawMode = tk::kFalse;
-  std::int16_t autoPlay = tk::kFalse;
-  std::int16_t errorCode = 0;
-  std::int16_t arrowRow = 0;
-  std::int16_t arrowCol = 0;
-  std::int16_t arrowShown = tk::kFalse;
-  // Where ReadMove goes with a card entry: kMoveEntry or kDrawEntry.
-  Step entryReturn = Step::kMoveEntry;
-
-  // Statistics since the program started. These four are 64-bit: in 16
-  // bits the cards-left total would wrap after some 630 games.
-  std::int64_t gamesWon = 0;
-  std::int64_t gamesLost = 0;
-  std::int64_t scoreTotal = 0;
-  std::int64_t cardsLeftTotal = 0;
-  std::int16_t gameScore = 0;
-  std::int16_t winBonus = 0;
-  float avgScore = 0.0F;
-  float avgCardsLeft = 0.0F;
-
-  // How often the tableau has been drawn (a chain of foundation moves
-  // draws it once, at its end).
-  long tableauDraws = 0;
-
- private:
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
+  tk::Console console_;
+  tk::Random random_;
+  tk::DataList textList_;
 
-  // The colour of the completed-suit marks and the blinking win symbols.
-  int MarkColour(int suit) const;
-  // Walks the piles in layout order as they are drawn: visit(start, n, r, c)
-  // for the pile of n cards from deck position start, drawn at row r,
-  // column c; a visit returning true ends the walk.
-  template <typename Visit>
-  void WalkLayout(Visit visit) const;
-  void PrintCount(std::int64_t n);
-  void PrintCardsLeft();
+  Position position_;
+  Colours colours_;
+  Statistics stats_;
+  Arrow arrow_;
+  std::int16_t startAttr_ = 0;
+  tk::ScreenImage helpImage_{};
+  tk::ScreenImage gameImage_{};
+  std::int16_t titlePhase_ = 2;
+
+  // The entry being typed, the card it names and where that card may go.
+  std::string typed_;
+  std::int16_t moveCard_ = 0;
+  Placement placement_;
+  std::int16_t errorCode_ = 0;
+  long tableauDraws_ = 0;
 };
 
 }  // namespace solitaire

@@ -22,6 +22,9 @@ struct GameOptions {
   // that exists is used. The program decides the places; the game only
   // opens one of them.
   std::vector<std::string> dataFilePaths;
+  // A key at the game's prompt shows a hint (--hints, where the program
+  // has it); off, the game plays as it always has.
+  bool hints = false;
 };
 
 // A window interior, 1-based and inclusive, in the WindowSpec fields' order.

@@ -122,7 +122,7 @@ void GetKey(Machine& machine, int mouseOn, std::int16_t& ascii, std::int16_t& sc
 void PauseTicks(Machine& machine, std::int16_t ticks) {
   const auto wanted = static_cast<std::uint16_t>(ticks);  // -1 is 65535 ticks
   if (wanted == 0) return;
-  std::uint32_t now = machine.Ticks();
+  std::uint64_t now = machine.Ticks();
   std::uint16_t prev = static_cast<std::uint16_t>(now & 0xFFFFU);
   unsigned counted = 0;
   while (counted < wanted) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tk {
 
@@ -120,24 +121,32 @@ void Machine::PauseUntil(Micros deadline) {
   host_.Wait(*this, deadline);
 }
 
-std::uint32_t Machine::Ticks() {
+std::uint64_t Machine::Ticks() {
   // floor(elapsed * kTimerHz / (kTimerCyclesPerTick * 1e6)), split so that the product
   // cannot overflow however long the program runs.
   constexpr std::int64_t kMicrosPerCycleGroup = kTimerCyclesPerTick * 1'000'000;
   const Micros elapsed = std::max<Micros>(0, host_.Now() - startMicros_);
   const std::int64_t whole = elapsed / kMicrosPerCycleGroup;
   const std::int64_t rest = elapsed % kMicrosPerCycleGroup;
-  return static_cast<std::uint32_t>(whole * kTimerHz + rest * kTimerHz / kMicrosPerCycleGroup);
+  return static_cast<std::uint64_t>(whole * kTimerHz + rest * kTimerHz / kMicrosPerCycleGroup);
 }
 
-Micros Machine::TickStart(std::uint32_t tick) const {
+Micros Machine::TickStart(std::uint64_t tick) const {
   // Smallest time t with floor(t * kTimerHz / (kTimerCyclesPerTick * 1e6)) >= tick,
   // that is ceil(tick * kTimerCyclesPerTick * 1e6 / kTimerHz), split so that no
-  // product overflows for any 32-bit tick.
-  const std::int64_t cycles = static_cast<std::int64_t>(tick) * kTimerCyclesPerTick;
-  const std::int64_t whole = cycles / kTimerHz;
-  const std::int64_t rest = cycles % kTimerHz;
-  return startMicros_ + whole * 1'000'000 + (rest * 1'000'000 + kTimerHz - 1) / kTimerHz;
+  // product overflows, and held at the largest time for ticks beyond it.
+  constexpr std::uint64_t kMicrosPerGroup =
+      static_cast<std::uint64_t>(kTimerCyclesPerTick) * 1'000'000;
+  constexpr auto kHz = static_cast<std::uint64_t>(kTimerHz);
+  constexpr Micros kLatest = std::numeric_limits<Micros>::max();
+  const std::uint64_t whole = tick / kHz;
+  const std::uint64_t rest = tick % kHz;
+  if (whole > static_cast<std::uint64_t>(kLatest) / kMicrosPerGroup) return kLatest;
+  const std::uint64_t offset = whole * kMicrosPerGroup + (rest * kMicrosPerGroup + kHz - 1) / kHz;
+  if (offset > static_cast<std::uint64_t>(kLatest)) return kLatest;
+  const auto after = static_cast<Micros>(offset);
+  if (startMicros_ > 0 && after > kLatest - startMicros_) return kLatest;
+  return startMicros_ + after;
 }
 
 void Machine::PlayTone(int frequency, Micros duration) {

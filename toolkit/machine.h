@@ -99,10 +99,12 @@ class Machine {
 
   // --- clock ----------------------------------------------------------------
   // 1Ah/00h: ticks since the machine started (the low 16 bits are what
-  // pauses count).
-  std::uint32_t Ticks();
-  // Host time at which tick number `tick` begins.
-  Micros TickStart(std::uint32_t tick) const;
+  // pauses count). Never wraps: a program that runs or waits for years
+  // still gets a count whose next tick lies ahead.
+  std::uint64_t Ticks();
+  // Host time at which tick number `tick` begins (the largest time there
+  // is for a tick beyond it).
+  Micros TickStart(std::uint64_t tick) const;
   Micros Now() { return host_.Now(); }
   double SecondsSinceMidnight() { return host_.SecondsSinceMidnight(); }
 
@@ -123,6 +125,11 @@ class Machine {
   const std::string& CommandTailRaw() const { return commandTail_; }
   // Show the screen now (before waits and at exit).
   void Present() { host_.Present(*this); }
+  // The exit status of a run stopped from outside while the program waits
+  // (a key script that ends): 0, unless the program waits at a point that
+  // can only end in failure, such as a window saying it cannot start.
+  void SetStoppedStatus(int status) { stoppedStatus_ = status; }
+  int StoppedStatus() const { return stoppedStatus_; }
 
  private:
   std::span<std::uint8_t> video_span();
@@ -141,6 +148,7 @@ class Machine {
   Micros startMicros_ = 0;
   double pacingDebt_ = 0.0;
   Micros speakerBusyUntil_ = 0;
+  int stoppedStatus_ = 0;
 };
 
 }  // namespace tk

@@ -276,6 +276,8 @@ void Zephor::FatalDataError() {
   Put(10, 20, "The data file (ZEPHOR.DAT) required for");
   Put(12, 20, "this program is either missing or damaged.");
   Put(14, 30, "Hit any key to quit.");
+  // Whatever ends the wait, the program could not start.
+  machine_.SetStoppedStatus(1);
   WaitKey();
   console_.ClearScreen();
   // A program that could not start reports it to its caller.

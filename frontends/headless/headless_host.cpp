@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "toolkit/machine.h"
 #include "toolkit/pc_timer.h"
@@ -13,6 +14,12 @@ namespace {
 // A program that only pauses, with nothing left to type, is stopped after
 // this much virtual time.
 constexpr tk::Micros kIdleLimit = 3600LL * 1'000'000;
+
+// a + b for b >= 0, held at the end of the clock instead of overflowing.
+tk::Micros Later(tk::Micros a, tk::Micros b) {
+  constexpr tk::Micros kLatest = std::numeric_limits<tk::Micros>::max();
+  return a > kLatest - b ? kLatest : a + b;
+}
 
 }  // namespace
 
@@ -36,8 +43,11 @@ void HeadlessHost::Present(const tk::Machine& /*machine*/) {
 
 void HeadlessHost::StartPendingTicks() {
   while (!script_.empty() && script_.front().kind == ScriptItem::Kind::kTicks) {
-    const double span = tk::kTickMicros * script_.front().ticks;
-    nextKeyDue_ = std::max(nextKeyDue_, now_) + static_cast<tk::Micros>(std::ceil(span));
+    // A wait is at most 2^31 ticks, but a script's waits add up only to a
+    // bound the parser sets, and AddTicks knows none: the clock stops at its
+    // end rather than overflow.
+    const double span = std::ceil(tk::kTickMicros * std::max(0, script_.front().ticks));
+    nextKeyDue_ = Later(std::max(nextKeyDue_, now_), static_cast<tk::Micros>(span));
     script_.pop_front();
   }
 }
@@ -82,7 +92,7 @@ void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
 void HeadlessHost::Poll(tk::Machine& /*machine*/) {}
 
 void HeadlessHost::Sleep(tk::Machine& /*machine*/, tk::Micros duration) {
-  now_ += std::max<tk::Micros>(0, duration);
+  now_ = Later(now_, std::max<tk::Micros>(0, duration));
 }
 
 double HeadlessHost::SecondsSinceMidnight() {

@@ -58,6 +58,7 @@ ScriptItem Named(std::string_view name) {
 
 std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
   std::vector<ScriptItem> items;
+  std::int64_t ticks = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n' || c == '\r') continue;
@@ -69,6 +70,12 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
         throw std::invalid_argument("unclosed { in key script");
       }
       items.push_back(Named(text.substr(i + 1, close - i - 1)));
+      ticks += items.back().ticks;
+      if (ticks > kMaxScriptTicks) {
+        throw std::invalid_argument("the key script's waits add up to more than " +
+                                    std::to_string(kMaxScriptTicks) +
+                                    " clock ticks (about 1900 years)");
+      }
       i = close;
       continue;
     }

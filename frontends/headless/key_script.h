@@ -8,6 +8,7 @@
 // Line breaks are ignored; type {Enter} for Enter.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct ScriptItem {
   tk::KeyCode key{};
   int ticks = 0;
 };
+
+// The most clock ticks the waits of one script may add up to: 2^40, about
+// 1900 years, far more than any script needs and far from the end of the
+// virtual clock.
+inline constexpr std::int64_t kMaxScriptTicks = std::int64_t{1} << 40;
 
 // Throws std::invalid_argument naming the bad part.
 std::vector<ScriptItem> ParseKeyScript(std::string_view text);

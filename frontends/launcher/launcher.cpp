@@ -1,13 +1,19 @@
 #include "frontends/launcher/launcher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -35,15 +41,60 @@ struct Parsed {
   bool noBell = false;
   std::string keys;  // key script text for the headless host
   std::string tail;  // the command tail
+  ProgramArgs programArgs;
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out += text.str();
-  return true;
+// Key scripts are read up to this size: a longer one (or an endless device
+// such as /dev/zero) is refused instead of filling the memory.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+enum class ReadResult { kRead, kCannotRead, kTooLong };
+
+// Adds the file's bytes to `out`, keeping `out` within kMaxScriptBytes. A
+// folder cannot be read, as a missing file cannot.
+ReadResult ReadScript(const std::string& path, std::string& out) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kCannotRead;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return ReadResult::kCannotRead;
+  }
+  ReadResult result = ReadResult::kRead;
+  std::array<char, 65536> chunk{};
+  for (;;) {
+    const ssize_t got = read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result = ReadResult::kCannotRead;
+      break;
+    }
+    if (got == 0) break;
+    if (static_cast<std::size_t>(got) > kMaxScriptBytes - out.size()) {
+      result = ReadResult::kTooLong;
+      break;
+    }
+    out.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return result;
+}
+
+std::string TooLong(const std::string& what) {
+  return what + " longer than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+}
+
+// Writes `text` to standard output and flushes it; false when it could not
+// be written (a full disk, a closed pipe), with the reason in `error`.
+bool WriteOut(const std::string& text, std::string& error) {
+  errno = 0;
+  std::cout << text;
+  std::cout.flush();
+  if (std::cout) return true;
+  error = std::string("cannot write to standard output") +
+          (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+  std::cout.clear();
+  return false;
 }
 
 // One option of the programs: its name (and another spelling, not shown in
@@ -103,7 +154,14 @@ const Option kOptions[] = {
      }},
     {"--keys", "", "FILE", "key script to type (implies --headless)",
      [](Parsed& p, const std::string& path) -> std::string {
-       if (!ReadFile(path, p.keys)) return "cannot read the key script '" + path + "'";
+       switch (ReadScript(path, p.keys)) {
+         case ReadResult::kCannotRead:
+           return "cannot read the key script '" + path + "'";
+         case ReadResult::kTooLong:
+           return TooLong("the key script '" + path + "' is");
+         case ReadResult::kRead:
+           break;
+       }
        p.headless = true;
        return "";
      }},
@@ -112,6 +170,9 @@ const Option kOptions[] = {
      "{Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
      "lets N clock ticks pass",
      [](Parsed& p, const std::string& text) -> std::string {
+       if (text.size() > kMaxScriptBytes - std::min(p.keys.size(), kMaxScriptBytes)) {
+         return TooLong("the key scripts are");
+       }
        p.keys += text;
        p.headless = true;
        return "";
@@ -132,22 +193,27 @@ const Option kOptions[] = {
 // blanks, then the text; further lines of the text under the first.
 constexpr std::size_t kOptionColumn = 14;
 
+void UsageLine(std::ostream& out, std::string_view name, std::string_view value,
+               std::string_view help) {
+  std::string left(name);
+  if (!value.empty()) left.append(" ").append(value);
+  left.resize(std::max(left.size() + 1, kOptionColumn), ' ');
+  for (;;) {
+    const std::size_t lineEnd = help.find('\n');
+    out << "  " << left << help.substr(0, lineEnd) << "\n";
+    if (lineEnd == std::string_view::npos) break;
+    help.remove_prefix(lineEnd + 1);
+    left.assign(kOptionColumn, ' ');
+  }
+}
+
 void Usage(std::ostream& out, const ProgramInfo& info) {
   out << "Usage: " << info.name << " [options] [command tail]\n"
       << info.title << "\n\n"
       << "Options:\n";
-  for (const Option& option : kOptions) {
-    std::string left(option.name);
-    if (!option.value.empty()) left.append(" ").append(option.value);
-    left.resize(std::max(left.size() + 1, kOptionColumn), ' ');
-    std::string_view help = option.help;
-    for (;;) {
-      const std::size_t lineEnd = help.find('\n');
-      out << "  " << left << help.substr(0, lineEnd) << "\n";
-      if (lineEnd == std::string_view::npos) break;
-      help.remove_prefix(lineEnd + 1);
-      left.assign(kOptionColumn, ' ');
-    }
+  for (const Option& option : kOptions) UsageLine(out, option.name, option.value, option.help);
+  for (const ProgramOption& option : info.options) {
+    UsageLine(out, option.name, option.value, option.help);
   }
   if (!info.tailHelp.empty()) out << "\n" << info.tailHelp << "\n";
 }
@@ -160,7 +226,7 @@ const Option* FindOption(std::string_view arg) {
 }
 
 // Returns false with a message on a bad option.
-bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
+bool Parse(int argc, char** argv, const ProgramInfo& info, Parsed& p, std::string& error) {
   std::vector<std::string> tail;
   bool optionsDone = false;
   for (int i = 1; i < argc; ++i) {
@@ -171,6 +237,24 @@ bool Parse(int argc, char** argv, Parsed& p, std::string& error) {
     }
     if (arg == "--") {
       optionsDone = true;
+      continue;
+    }
+    const auto own = std::find_if(info.options.begin(), info.options.end(),
+                                  [&](const ProgramOption& o) { return o.name == arg; });
+    if (own != info.options.end()) {
+      std::string value;
+      if (!own->value.empty()) {
+        if (i + 1 >= argc) {
+          error = std::string(arg) + " needs a value";
+          return false;
+        }
+        value = argv[++i];
+      }
+      if (own->toGame) {
+        own->toGame(p.game, value);
+      } else {
+        p.programArgs.emplace_back(own->name, value);
+      }
       continue;
     }
     const Option* option = FindOption(arg);
@@ -251,18 +335,25 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   Parsed p;
   if (!info.dataFile.empty()) p.game.dataFilePaths = DataFilePaths(info.dataFile);
   std::string error;
-  if (!Parse(argc, argv, p, error)) {
+  if (!Parse(argc, argv, info, p, error)) {
     std::cerr << info.name << ": " << error << "\n";
     Usage(std::cerr, info);
     return 2;
   }
-  if (p.help) {
-    Usage(std::cout, info);
-    return 0;
+  if (p.help || p.version) {
+    std::ostringstream text;
+    if (p.help) {
+      Usage(text, info);
+    } else {
+      text << info.name << " " << Version() << "\n";
+    }
+    if (WriteOut(text.str(), error)) return 0;
+    std::cerr << info.name << ": " << error << "\n";
+    return 1;
   }
-  if (p.version) {
-    std::cout << info.name << " " << Version() << "\n";
-    return 0;
+
+  if (!p.programArgs.empty() && info.command) {
+    if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
   }
 
   std::string report;
@@ -281,9 +372,15 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     try {
       status = RunOn(host, p, info, game, report, machine);
     } catch (const headless::ScriptEnded&) {
-      status = 0;
+      status = machine ? machine->StoppedStatus() : 0;
     }
-    if (machine) std::cout << headless::ScreenText(*machine);
+    // The screen is the run's result: a screen that could not be written is
+    // a failed run.
+    if (machine && !WriteOut(headless::ScreenText(*machine), error)) {
+      if (!report.empty()) std::cerr << report << "\n";
+      std::cerr << info.name << ": the final screen was lost: " << error << "\n";
+      return status != 0 ? status : 1;
+    }
   } else {
     int quitSignal = 0;
     try {

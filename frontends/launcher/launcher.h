@@ -5,8 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/game_kit.h"
@@ -14,11 +16,34 @@
 
 namespace launcher {
 
+// An option of one program alone (a solver's report, a hint key): parsed
+// beside the common options and listed after them in --help.
+struct ProgramOption {
+  std::string name;   // e.g. "--solve"
+  std::string value;  // what it takes, e.g. "WORD"; "" for none
+  std::string help;   // lines apart by line feeds
+  // Set for an option that tells the game something (--hints): it changes
+  // the game's options and is not handed to the command.
+  std::function<void(tk::GameOptions& options, const std::string& value)> toGame;
+};
+
+// The program's own options as given, in order: name and value ("" for an
+// option that takes none).
+using ProgramArgs = std::vector<std::pair<std::string, std::string>>;
+
+// Runs instead of the game when the program's own options ask for it, with
+// no host and no terminal: prints what it has to and returns the exit
+// status; std::nullopt goes on to run the game.
+using CommandFn =
+    std::function<std::optional<int>(const ProgramArgs& args, const tk::GameOptions& options)>;
+
 struct ProgramInfo {
-  std::string name;      // executable name, e.g. "valdor"
-  std::string title;     // one line: what the program is
-  std::string tailHelp;  // what the command tail means, for --help
-  std::string dataFile;  // the game's data file name ("" for none)
+  std::string name;                    // executable name, e.g. "valdor"
+  std::string title;                   // one line: what the program is
+  std::string tailHelp;                // what the command tail means, for --help
+  std::string dataFile;                // the game's data file name ("" for none)
+  std::vector<ProgramOption> options;  // the program's own options
+  CommandFn command;                   // called when any of them is given
 };
 
 // The game: runs on the machine until it ends through EndProgram (throwing
@@ -34,8 +59,8 @@ std::string_view Version();
 std::vector<std::string> DataFilePaths(std::string_view fileName);
 
 // Options: --seed N, --help, --version, --headless, --keys FILE, --type KEYS,
-// --mono, --color, --mute, --no-bell, and -- to end them; what is left is the
-// command tail. Returns the exit status.
+// --mono, --color, --mute, --no-bell, the program's own, and -- to end them;
+// what is left is the command tail. Returns the exit status.
 int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game);
 
 }  // namespace launcher

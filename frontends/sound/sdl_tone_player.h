@@ -55,6 +55,9 @@ class SdlTonePlayer final : public TonePlayer {
   bool Play(int frequency, tk::Micros duration) override;
   void SetLostHandler(std::function<void()> handler) override;
   bool TakeLost() override;
+  // A device still opening is left to its thread, which closes it should it
+  // ever open; the destructor then has nothing to wait for.
+  bool Stop() override;
 
   State GetState() const;
   // Start the opening if no tone has yet, and block until the device is open
@@ -67,7 +70,8 @@ class SdlTonePlayer final : public TonePlayer {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // Shared with the opening thread, which may outlive the player.
+  std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace sound

@@ -25,6 +25,10 @@ class TonePlayer {
   virtual void SetLostHandler(std::function<void()> /*handler*/) {}
   // True, once, after accepted tones were lost.
   virtual bool TakeLost() { return false; }
+  // Plays nothing more and gives up a device still being opened, without
+  // waiting for it. Returns true when tones it accepted are lost (now, or
+  // earlier and not yet taken): the caller rings the bell for them.
+  virtual bool Stop() { return TakeLost(); }
 };
 
 // A player on the audio device, opened off the main path; null when the

@@ -35,8 +35,13 @@ namespace {
 // writes to stderr only after its host, and with it this player, is gone.
 class QuietStderr {
  public:
-  QuietStderr() {
-    if (isatty(STDERR_FILENO) == 0) return;
+  QuietStderr() = default;
+  ~QuietStderr() { End(); }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+  void Begin() {
+    if (saved_ >= 0 || isatty(STDERR_FILENO) == 0) return;
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null < 0) return;
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
@@ -46,13 +51,13 @@ class QuietStderr {
     }
     close(null);
   }
-  ~QuietStderr() {
+  // Puts stderr back; does nothing when it was not redirected.
+  void End() {
     if (saved_ < 0) return;
     dup2(saved_, STDERR_FILENO);
     close(saved_);
+    saved_ = -1;
   }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
 
  private:
   int saved_ = -1;
@@ -113,6 +118,14 @@ struct SdlApi {
   }
 };
 
+// SDL's subsystems are global to the process: a player given up while its
+// device opened may still be starting or stopping them when the next one
+// starts. One player at a time loads, starts, opens, closes and stops SDL.
+std::mutex& SdlLifetimeMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 // Buffers in a row with nothing to play before WaitUntilPlayed is satisfied:
 // the one that finished the last tone has then been written out.
 constexpr int kSilentBuffersAfterLast = 3;
@@ -138,22 +151,35 @@ struct SdlTonePlayer::Impl {
   bool lost = false;
   std::function<void()> lostHandler;
 
+  // The player was stopped or destroyed while the device opened: the opening
+  // thread, no longer waited for, cleans up after itself.
+  bool abandoned = false;
+  // stderr silenced while the device opens (guarded by `mutex`).
+  QuietStderr quiet;
+
   // Set by the opening thread, read by the destructor after it has joined.
   SdlApi sdl;
   bool subsystemUp = false;
   SDL_AudioDeviceID device = 0;
   std::thread opener;
 
-  // Called with `mutex` held while the state is kIdle.
-  void StartOpening();
+  // Called with `mutex` held while the state is kIdle; `self` is this Impl,
+  // kept alive by the thread for as long as it runs.
+  void StartOpening(const std::shared_ptr<Impl>& self);
   void Open();
   void Fail();
+  // Closes the device and the audio subsystem, if they were opened.
+  void Close();
+  // With `mutex` held: gives up an opening still running (the thread is
+  // detached and cleans up itself). Returns true when tones were lost.
+  bool Abandon();
   static void SDLCALL Fill(void* self, Uint8* stream, int length);
 };
 
 void SdlTonePlayer::Impl::Fail() {
   {
     std::lock_guard lock(mutex);
+    if (abandoned) return;
     state = State::kFailed;
     if (!pending.empty()) {
       lost = true;
@@ -165,7 +191,7 @@ void SdlTonePlayer::Impl::Fail() {
   changed.notify_all();
 }
 
-void SdlTonePlayer::Impl::StartOpening() {
+void SdlTonePlayer::Impl::StartOpening(const std::shared_ptr<Impl>& self) {
   state = State::kOpening;
   // The opening thread, and SDL's audio thread started from it, take no
   // asynchronous signals: those belong to the main thread, whose host waits
@@ -176,11 +202,19 @@ void SdlTonePlayer::Impl::StartOpening() {
   sigset_t old{};
   pthread_sigmask(SIG_BLOCK, &all, &old);
   try {
-    opener = std::thread([this] {
-      Open();
+    opener = std::thread([self] {
+      self->Open();
+      bool closeHere = false;
+      {
+        std::lock_guard lock(self->mutex);
+        closeHere = self->abandoned;
+      }
+      // Nobody waits for this thread any more: the device it opened late
+      // is closed here.
+      if (closeHere) self->Close();
       // SDL frees what it keeps per thread (its error text) only for threads
       // it started itself.
-      if (sdl.tlsCleanup != nullptr) sdl.tlsCleanup();
+      if (self->sdl.tlsCleanup != nullptr) self->sdl.tlsCleanup();
     });
   } catch (...) {
     state = State::kFailed;
@@ -196,8 +230,22 @@ void SdlTonePlayer::Impl::Open() {
     Fail();
     return;
   }
+  const std::lock_guard lifetime(SdlLifetimeMutex());
   // Libraries loaded with SDL may talk on stderr from their constructors on.
-  QuietStderr quiet;
+  // Put back when the opening ends, or when the player is given up while it
+  // still runs, so the program's own messages at exit are seen.
+  {
+    std::lock_guard lock(mutex);
+    if (abandoned) return;
+    quiet.Begin();
+  }
+  struct EndQuiet {
+    Impl& im;
+    ~EndQuiet() {
+      std::lock_guard lock(im.mutex);
+      im.quiet.End();
+    }
+  } endQuiet{*this};
   if (!sdl.Load(library)) {
     Fail();
     return;
@@ -227,12 +275,41 @@ void SdlTonePlayer::Impl::Open() {
   }
   {
     std::lock_guard lock(mutex);
+    if (abandoned) return;
     for (const ToneRequest& tone : pending) generator.Add(tone);
     pending.clear();
     state = State::kOpen;
   }
   changed.notify_all();
   sdl.pauseAudioDevice(device, 0);
+}
+
+void SdlTonePlayer::Impl::Close() {
+  const std::lock_guard lifetime(SdlLifetimeMutex());
+  if (device != 0) sdl.closeAudioDevice(device);
+  device = 0;
+  if (subsystemUp) {
+    sdl.quitSubSystem(SDL_INIT_AUDIO);
+    if (sdl.wasInit(0) == 0) sdl.quit();
+  }
+  subsystemUp = false;
+}
+
+bool SdlTonePlayer::Impl::Abandon() {
+  if (state == State::kOpening) {
+    abandoned = true;
+    quiet.End();
+    state = State::kFailed;
+    if (!pending.empty()) lost = true;
+    pending.clear();
+    lostHandler = nullptr;
+    if (opener.joinable()) opener.detach();
+  } else if (state != State::kFailed) {
+    // Idle or open: nothing more is played.
+    state = State::kFailed;
+  }
+  changed.notify_all();
+  return std::exchange(lost, false);
 }
 
 void SDLCALL SdlTonePlayer::Impl::Fill(void* self, Uint8* stream, int length) {
@@ -271,16 +348,21 @@ bool AudioMayExist(const std::function<const char*(const char*)>& env,
 }
 
 SdlTonePlayer::SdlTonePlayer(std::string library)
-    : impl_(std::make_unique<Impl>(std::move(library))) {}
+    : impl_(std::make_shared<Impl>(std::move(library))) {}
 
 SdlTonePlayer::~SdlTonePlayer() {
   Impl& im = *impl_;
-  if (im.opener.joinable()) im.opener.join();
-  if (im.device != 0) im.sdl.closeAudioDevice(im.device);
-  if (im.subsystemUp) {
-    im.sdl.quitSubSystem(SDL_INIT_AUDIO);
-    if (im.sdl.wasInit(0) == 0) im.sdl.quit();
+  {
+    // A sound server that accepts and never answers can hold the opening
+    // for half a minute: the program does not wait for it to end.
+    std::lock_guard lock(im.mutex);
+    im.Abandon();
   }
+  if (!im.opener.joinable()) return;
+  // The opening is over (the device open, or failed): the thread only
+  // finishes.
+  im.opener.join();
+  im.Close();
 }
 
 bool SdlTonePlayer::Play(int frequency, tk::Micros duration) {
@@ -288,7 +370,7 @@ bool SdlTonePlayer::Play(int frequency, tk::Micros duration) {
   std::lock_guard lock(im.mutex);
   switch (im.state) {
     case State::kIdle:
-      im.StartOpening();
+      im.StartOpening(impl_);
       if (im.state == State::kFailed) return false;
       [[fallthrough]];
     case State::kOpening:
@@ -309,6 +391,11 @@ void SdlTonePlayer::SetLostHandler(std::function<void()> handler) {
   impl_->lostHandler = std::move(handler);
 }
 
+bool SdlTonePlayer::Stop() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Abandon();
+}
+
 bool SdlTonePlayer::TakeLost() {
   std::lock_guard lock(impl_->mutex);
   return std::exchange(impl_->lost, false);
@@ -322,7 +409,7 @@ SdlTonePlayer::State SdlTonePlayer::GetState() const {
 bool SdlTonePlayer::WaitUntilOpen() {
   Impl& im = *impl_;
   std::unique_lock lock(im.mutex);
-  if (im.state == State::kIdle) im.StartOpening();
+  if (im.state == State::kIdle) im.StartOpening(impl_);
   im.changed.wait(lock, [&] { return im.state != State::kOpening; });
   return im.state == State::kOpen;
 }

@@ -408,6 +408,9 @@ void TerminalHost::Impl::Shutdown() {
     // and the terminal modes from before start-up.
     if (window != nullptr) delwin(window);
     window = nullptr;
+    // A device still opening (a stalled sound server) is not waited for;
+    // tones it had taken are lost, and the bell rings for them.
+    if (player && player->Stop() && !options.noBell) beep();
     curs_set(1);
     endwin();
     delscreen(screen);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rig.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using solitaire_test::ImageRow;
 using solitaire_test::Rig;
 using solitaire_test::RigOptions;
 using solitaire_test::Step;
+using test_support::Rows;
 
 using Piles = std::vector<std::vector<std::string>>;
 
@@ -46,47 +48,54 @@ int TonesAt(const Rig& rig, int frequency) {
 }
 
 TEST(Board, FirstDealShowsSeventeenPilesOfThreeAndOneOfOne) {
-  Rig rig;
+  Rig rig;  // seed 1
   ASSERT_TRUE(rig.RunProgram(""));
-  const auto& g = rig.game;
-  for (int k = 1; k <= 17; ++k) EXPECT_EQ(g.piles[static_cast<std::size_t>(k)], 3);
-  EXPECT_EQ(g.piles[18], 1);
-  EXPECT_EQ(g.piles[19], 0);
-
-  // Where each pile starts: eight on each of the first two lines, then two.
-  const std::vector<std::pair<int, int>> places = {
-      {6, 10},  {6, 18},  {6, 26},  {6, 34},  {6, 42},  {6, 50},  {6, 58},  {6, 66},  {11, 10},
-      {11, 18}, {11, 26}, {11, 34}, {11, 42}, {11, 50}, {11, 58}, {11, 66}, {16, 10}, {16, 18}};
-  int pos = 1;
-  for (int k = 1; k <= 18; ++k) {
-    const auto [r, c] = places[static_cast<std::size_t>(k - 1)];
-    const int n = g.piles[static_cast<std::size_t>(k)];
-    for (int j = 0; j < n; ++j) {
-      const int card = g.deck[static_cast<std::size_t>(pos++)];
-      EXPECT_EQ(rig.CharAt(r, c + j), g.RankLetter(card)[0]) << "pile " << k << " card " << j;
-      EXPECT_EQ(rig.CharAt(r + 1, c + j), solitaire::SuitOf(card) + 3);
-      const std::uint8_t attr = solitaire::SuitOf(card) < 2 ? 0x74 : 0x70;
-      EXPECT_EQ(rig.AttrAt(r, c + j), attr) << "pile " << k << " card " << j;
+  // Eight piles on each of the first two lines, then two; each pile fanned
+  // from its bottom card, the top card's face whole, its corner showing
+  // suit above rank.
+  EXPECT_EQ(Rows(rig.machine.ActiveScreen(), 1, 25),
+            "\n"
+            "      Valdorette                                          Deal    Cards\n"
+            "                                                            2       52\n"
+            "\n"
+            "\n"
+            "         K7T     2T6     JQ2     2A2     9A4     5A7     3Q7     A6J\n"
+            "         ♣♦♦     ♥♠♦     ♦♠♦     ♠♦♣     ♠♣♦     ♠♠♣     ♦♦♠     ♥♠♣\n"
+            "               ♦       ♦       ♦       ♣       ♦       ♣       ♠       ♣\n"
+            "               T       6       2       2       4       7       7       J\n"
+            "\n"
+            "         6K3     8QT     4J4     K88     998     JQ5     53T     793\n"
+            "         ♣♥♠     ♦♣♣     ♥♠♠     ♠♣♠     ♣♦♥     ♥♥♣     ♥♣♥     ♥♥♥\n"
+            "               ♠       ♣       ♠       ♠       ♥       ♣       ♥       ♥\n"
+            "               3       T       4       8       8       5       T       3\n"
+            "\n"
+            "         46K     5\n"
+            "         ♣♥♦     ♦\n"
+            "               ♦     ♦\n"
+            "               K     5\n"
+            "\n"
+            "\n"
+            "         What is your move\n"
+            "\n"
+            "                           (Q)uit (H)elp (S)huffle\n"
+            "\n");
+  // Hearts and diamonds in red, clubs and spades in black, on grey faces a
+  // pile wide plus four; a table column between piles.
+  for (int r : {6, 11, 16}) {
+    for (int c = 1; c <= 80; ++c) {
+      const std::uint8_t attr = rig.AttrAt(r, c);
+      if ((attr & 0x70) != 0x70) {
+        EXPECT_EQ(attr, kTable) << r << "," << c;
+        continue;
+      }
+      const std::uint8_t suit = rig.CharAt(r + 1, c);
+      if (suit == ' ') continue;  // the rest of a top card's face
+      EXPECT_EQ(attr, suit == 3 || suit == 4 ? 0x74 : 0x70) << r << "," << c;
+      EXPECT_EQ(rig.AttrAt(r + 1, c), attr) << r + 1 << "," << c;
     }
-    // The top card's corner: suit above rank at the face's right edge.
-    const int top = g.deck[static_cast<std::size_t>(pos - 1)];
-    EXPECT_EQ(rig.CharAt(r + 2, c + n + 3), solitaire::SuitOf(top) + 3) << "pile " << k;
-    EXPECT_EQ(rig.CharAt(r + 3, c + n + 3), g.RankLetter(top)[0]) << "pile " << k;
-    EXPECT_EQ(rig.AttrAt(r + 3, c + n + 4), kTable) << "one table column after pile " << k;
   }
-  // Pile 18 is one card: a whole 5 by 4 face at column 18.
-  const int last = g.deck[52];
-  const std::string rank = g.RankLetter(last);
-  const std::string suit = Cut(rig.Row(17), 18, 1);
-  EXPECT_EQ(Cut(rig.Row(16), 18, 5), rank + "    ");
-  EXPECT_EQ(Cut(rig.Row(18), 18, 5), "    " + suit);
-  EXPECT_EQ(Cut(rig.Row(19), 18, 5), "    " + rank);
-
-  EXPECT_EQ(Trimmed(rig.Row(2)),
-            std::string(6, ' ') + "Valdorette" + std::string(42, ' ') + "Deal    Cards");
-  EXPECT_EQ(Trimmed(rig.Row(3)), std::string(60, ' ') + "2" + std::string(7, ' ') + "52");
-  EXPECT_EQ(Cut(rig.Row(22), 7, 21), "   What is your move ");
-  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(27, ' ') + "(Q)uit (H)elp (S)huffle");
+  EXPECT_EQ(rig.AttrAt(6, 16), 0x74) << "the face in the red top card's colour";
+  EXPECT_EQ(rig.AttrAt(6, 17), kTable) << "one table column after the face";
   EXPECT_EQ(rig.AttrAt(2, 7), kTable);
 }
 
@@ -115,13 +124,12 @@ TEST(ReadMove, ParsesEntriesAndCommands) {
   for (const EntryCase& c : cases) {
     Rig rig;
     rig.StartAndDeal();
-    rig.game.errorCode = 0;
     rig.host.Type(c.keys);
     EXPECT_EQ(rig.game.Dispatch(Step::kReadMove), c.next) << c.keys;
     if (c.next == Step::kMoveEntry) {
-      EXPECT_EQ(rig.game.moveCard, c.card) << c.keys;
+      EXPECT_EQ(rig.game.moveCard(), c.card) << c.keys;
     }
-    EXPECT_EQ(rig.game.errorCode, c.error) << c.keys;
+    EXPECT_EQ(rig.game.errorCode(), c.error) << c.keys;
     EXPECT_EQ(Trimmed(rig.Row(22)), "") << "the entry vanishes while it is handled: " << c.keys;
   }
 }
@@ -133,9 +141,9 @@ TEST(ReadMove, EntriesThatAreNotCardsGiveTheInputMessage) {
     rig.StartAndDeal();
     rig.host.Type(keys);
     ASSERT_EQ(rig.game.Dispatch(Step::kReadMove), Step::kMoveEntry) << keys;
-    EXPECT_LT(rig.game.moveCard, 1) << keys;
+    EXPECT_LT(rig.game.moveCard(), 1) << keys;
     EXPECT_EQ(rig.game.Dispatch(Step::kMoveEntry), Step::kShowError) << keys;
-    EXPECT_EQ(rig.game.errorCode, 1) << keys;
+    EXPECT_EQ(rig.game.errorCode(), 1) << keys;
   }
 }
 
@@ -143,15 +151,14 @@ TEST(Rules, FoundationChainPlaysEveryTopCardAndRedrawsOnce) {
   Rig rig;
   rig.StartAndDeal();
   rig.SetLayout({{"2C", "6H"}, {"7H"}, {"3D", "8H"}, {"9H", "4S"}, {"5H"}}, {"4H", "", "", ""});
-  rig.game.cardsLeft = 9;
-  const long drawsBefore = rig.game.tableauDraws;
+  const long drawsBefore = rig.game.tableauDraws();
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "5H{Enter}"));
-  EXPECT_EQ(rig.game.FoundationTop(1), Card("8H"));
-  EXPECT_EQ(rig.game.cardsLeft, 5);
+  EXPECT_EQ(rig.game.position().FoundationTop(1), Card("8H"));
+  EXPECT_EQ(rig.game.position().cardsLeft, 4);
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D"}, {"9H", "4S"}}));
-  EXPECT_EQ(rig.game.tableauDraws - drawsBefore, 1);
+  EXPECT_EQ(rig.game.tableauDraws() - drawsBefore, 1);
   EXPECT_EQ(Cut(rig.Row(1), 28, 5), "8    ");
-  EXPECT_EQ(Cut(rig.Row(3), 68, 3), " 5 ");
+  EXPECT_EQ(Cut(rig.Row(3), 68, 3), " 4 ");
   EXPECT_EQ(rig.host.tones().size(), 0U) << "no error";
 }
 
@@ -160,9 +167,9 @@ TEST(Rules, AcesFillTheFoundationsInTheOrderTheyArrive) {
   rig.StartAndDeal();
   rig.SetLayout({{"2C", "AS"}, {"AD"}, {"5C"}});
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "AS{Enter}AD{Enter}"));
-  EXPECT_EQ(rig.game.FoundationTop(1), Card("AS"));
-  EXPECT_EQ(rig.game.FoundationTop(2), Card("AD"));
-  EXPECT_EQ(rig.game.FoundationTop(3), 0);
+  EXPECT_EQ(rig.game.position().FoundationTop(1), Card("AS"));
+  EXPECT_EQ(rig.game.position().FoundationTop(2), Card("AD"));
+  EXPECT_EQ(rig.game.position().FoundationTop(3), 0);
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"5C"}}));
 }
 
@@ -172,7 +179,7 @@ TEST(Rules, TableauMoveGoesOntoTheNextHigherCardOfItsSuit) {
   rig.SetLayout({{"2C", "7S"}, {"3D", "8S"}, {"6D"}});
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "7S{Enter}"));
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D", "8S", "7S"}, {"6D"}}));
-  EXPECT_EQ(rig.game.cardsLeft, 5);
+  EXPECT_EQ(rig.game.position().cardsLeft, 5);
   // 6D fits nowhere: no 7D on top, no foundation.
   rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "6D{Enter}"));
@@ -219,8 +226,8 @@ TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
     ASSERT_NE(shot, nullptr) << c.typed;
     EXPECT_EQ(ImageChar(*shot, c.row, c.col), 25) << c.typed;
     EXPECT_EQ(ImageAttr(*shot, c.row, c.col), kBlinkTable) << c.typed;
-    EXPECT_EQ(rig.game.arrowRow, c.row);
-    EXPECT_EQ(rig.game.arrowCol, c.col);
+    EXPECT_EQ(rig.game.arrow().row, c.row);
+    EXPECT_EQ(rig.game.arrow().col, c.col);
     // After the pause the arrow is gone, and the layout is unchanged.
     EXPECT_EQ(rig.CharAt(c.row, c.col), ' ') << c.typed;
     EXPECT_EQ(rig.Layout(), c.layout) << c.typed;
@@ -235,7 +242,7 @@ TEST(Rules, CardOnAFoundationHasNoArrow) {
   rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "2H{Enter}"));
   ASSERT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
-  EXPECT_EQ(rig.game.arrowShown, 0);
+  EXPECT_EQ(rig.game.arrow().shown, 0);
   for (const auto& shot : rig.host.presented) {
     for (int r : {5, 10, 15}) EXPECT_EQ(Trimmed(ImageRow(shot.screen, r)), "");
   }
@@ -244,14 +251,14 @@ TEST(Rules, CardOnAFoundationHasNoArrow) {
 TEST(Draw, LastReshuffleOpensTheDrawPromptWithItsTone) {
   Rig rig;
   ASSERT_TRUE(rig.RunProgram("S{Enter}S{Enter}"));
-  EXPECT_EQ(rig.game.shufflesLeft, 0);
-  EXPECT_EQ(rig.game.drawMode, -1);
+  EXPECT_EQ(rig.game.position().shufflesLeft, 0);
+  EXPECT_TRUE(rig.game.position().drawOpen);
   EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
   EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ");
   EXPECT_EQ(rig.AttrAt(22, 7), kBlinkTable);
   EXPECT_EQ(rig.CharAt(3, 61), '0');
   EXPECT_EQ(TonesAt(rig, 5000), 1);
-  const auto& g = rig.game;
+  const auto& g = rig.game.position();
   for (int k = 1; k <= 17; ++k) EXPECT_EQ(g.piles[static_cast<std::size_t>(k)], 3);
 }
 
@@ -275,13 +282,12 @@ TEST(Draw, TakesACardFromAnywhereInAPile) {
   for (const DrawCase& c : cases) {
     Rig rig;
     rig.StartAndDeal();
-    rig.game.shufflesLeft = 0;
-    rig.game.menuLine = "(Q)uit (H)elp ";
-    rig.SetLayout(c.layout, c.foundations);
+    rig.SetLayout(c.layout, c.foundations, 0, true);
     ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, c.typed + "{Enter}"));
     EXPECT_EQ(rig.Layout(), c.after) << c.typed;
-    EXPECT_EQ(rig.game.FoundationTop(1), c.foundationTop.empty() ? 0 : Card(c.foundationTop));
-    EXPECT_EQ(rig.game.drawMode, 0) << "the next move prompt ends the draw";
+    EXPECT_EQ(rig.game.position().FoundationTop(1),
+              c.foundationTop.empty() ? 0 : Card(c.foundationTop));
+    EXPECT_FALSE(rig.game.position().drawOpen) << "the next move prompt ends the draw";
     EXPECT_EQ(Cut(rig.Row(22), 7, 21), "   What is your move ");
   }
 }
@@ -302,12 +308,10 @@ TEST(Draw, RefusalsKeepTheDrawPrompt) {
   for (const Case& c : cases) {
     Rig rig;
     rig.StartAndDeal();
-    rig.game.shufflesLeft = 0;
-    rig.game.menuLine = "(Q)uit (H)elp ";
-    rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}}, {"3H", "", "", ""});
+    rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}}, {"3H", "", "", ""}, 0, true);
     rig.host.recordPresents = true;
     ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, c.keys));
-    EXPECT_EQ(rig.game.drawMode, -1) << c.keys;
+    EXPECT_TRUE(rig.game.position().drawOpen) << c.keys;
     EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ") << c.keys;
     EXPECT_EQ(TonesAt(rig, 5000), c.tones) << c.keys;
     if (c.message != nullptr) {
@@ -320,14 +324,12 @@ TEST(Draw, RefusalsKeepTheDrawPrompt) {
 TEST(Draw, AfterTheDrawNoShufflesAreLeft) {
   Rig rig;
   rig.StartAndDeal();
-  rig.game.shufflesLeft = 0;
-  rig.game.menuLine = "(Q)uit (H)elp ";
-  rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}});
+  rig.SetLayout({{"2C", "4H", "5H"}, {"9S"}}, {}, 0, true);
   rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, "4H{Enter}S{Enter}"));
   EXPECT_NE(ShotWithMessage(rig, "No shuffles left!"), nullptr);
   EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
-  EXPECT_EQ(rig.game.drawMode, 0);
+  EXPECT_FALSE(rig.game.position().drawOpen);
 }
 
 TEST(EndOfGame, QuitAtTheFirstPromptShowsTheStatistics) {
@@ -356,15 +358,25 @@ TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
   EXPECT_EQ(headless::ScreenText(rig.machine), headless::ScreenText(before.machine));
   for (int r = 1; r <= 25; ++r)
     EXPECT_EQ(headless::AttrRow(rig.machine, r), headless::AttrRow(before.machine, r));
-  EXPECT_EQ(rig.game.gamesLost, 0);
-  EXPECT_EQ(rig.game.cardsLeftTotal, 0);
+  EXPECT_EQ(rig.game.statistics().gamesLost, 0);
+  EXPECT_EQ(rig.game.statistics().cardsLeftTotal, 0);
   rig.host.Type("Q{Enter}");
   try {
     rig.game.Play(Step::kReadMove);
   } catch (const headless::ScriptEnded&) {
   }
   EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 1 game");
-  EXPECT_EQ(rig.game.cardsLeftTotal, 52);
+  EXPECT_EQ(rig.game.statistics().cardsLeftTotal, 52);
+}
+
+// A game won from the last card, ended with N: a new game is dealt.
+void WinAGame(Rig& rig, int shufflesLeft = 1) {
+  rig.SetLayout({{"KS"}}, {"KD", "QS", "KH", "KC"}, shufflesLeft);
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "KS{Enter}N"));
+}
+// A game given up at once, ended with N.
+void LoseAGame(Rig& rig) {
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "Q{Enter}N"));
 }
 
 struct CountCase {
@@ -384,13 +396,14 @@ TEST(EndOfGame, GameIsPluralUnlessTheCountIsOne) {
   for (const CountCase& c : cases) {
     Rig rig;
     rig.StartAndDeal();
-    rig.game.gamesWon = c.won;
-    rig.game.gamesLost = c.lost;
+    for (int i = 0; i < c.won; ++i) WinAGame(rig);
+    for (int i = 0; i < c.lost; ++i) LoseAGame(rig);
     if (c.win) {
-      rig.SetLayout({}, {"KH", "KD", "KC", "KS"});
-      rig.game.cardsLeft = 0;
+      rig.SetLayout({{"KS"}}, {"KD", "QS", "KH", "KC"});
+      ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "KS{Enter}"));
+    } else {
+      ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "Q{Enter}"));
     }
-    EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
     EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + c.line);
   }
 }
@@ -398,10 +411,17 @@ TEST(EndOfGame, GameIsPluralUnlessTheCountIsOne) {
 TEST(EndOfGame, QuitWithTwentyCardsLeftAndTwoSuitsHome) {
   Rig rig;
   rig.StartAndDeal();
-  rig.SetLayout({}, {"KH", "KD", "", ""});
-  rig.game.cardsLeft = 20;
-  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
-  EXPECT_EQ(rig.game.gameScore, 46);
+  // 7C to KC and the spades left; hearts, diamonds and six clubs home.
+  rig.SetLayout({{"7C", "8C", "9C"},
+                 {"TC", "JC", "QC"},
+                 {"KC", "AS", "2S"},
+                 {"3S", "4S", "5S"},
+                 {"6S", "7S", "8S"},
+                 {"9S", "TS", "JS"},
+                 {"QS", "KS"}},
+                {"KH", "6C", "KD", ""});
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "Q{Enter}"));
+  EXPECT_EQ(rig.game.statistics().gameScore, 46);
   EXPECT_EQ(Trimmed(rig.Row(8)), std::string(26, ' ') + "Score for this game is 46");
   EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 20.0");
 }
@@ -418,10 +438,9 @@ TEST(EndOfGame, WinScoresAndPlaysTheFanfare) {
     Rig rig;
     rig.StartAndDeal();
     // Every card home but the King of spades, the last card in the tableau.
-    rig.SetLayout({{"KS"}}, {"KD", "QS", "KH", "KC"});
-    rig.game.shufflesLeft = c.shufflesLeft;
+    rig.SetLayout({{"KS"}}, {"KD", "QS", "KH", "KC"}, c.shufflesLeft);
     ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "KS{Enter}"));
-    EXPECT_EQ(rig.game.gameScore, c.score);
+    EXPECT_EQ(rig.game.statistics().gameScore, c.score);
     EXPECT_EQ(Trimmed(rig.Row(8)),
               std::string(26, ' ') + "Score for this game is " + std::to_string(c.score));
     EXPECT_EQ(Trimmed(rig.Row(18)), "") << "no resume after a win";
@@ -443,7 +462,7 @@ TEST(EndOfGame, WinScoresAndPlaysTheFanfare) {
     // R after a win is any other key: a new game.
     rig.host.Type("R");
     EXPECT_EQ(rig.game.Dispatch(Step::kEndOfGame), Step::kNewGame);
-    EXPECT_EQ(rig.game.gamesWon, 2) << "each pass through the end counts";
+    EXPECT_EQ(rig.game.statistics().gamesWon, 2) << "each pass through the end counts";
   }
 }
 
@@ -461,7 +480,7 @@ TEST(EndOfGame, QuitRestoresTheStartColours) {
     Rig rig;
     rig.machine.Page(0)[1] = start;
     EXPECT_FALSE(rig.RunProgram("Q{Enter}Q"));
-    EXPECT_EQ(rig.game.startAttr, start);
+    EXPECT_EQ(rig.game.startAttr(), start);
     EXPECT_EQ(rig.AttrAt(1, 1), expected);
     EXPECT_EQ(rig.AttrAt(25, 80), expected);
     EXPECT_EQ(headless::ScreenText(rig.machine).find_first_not_of(" \n"), std::string::npos);
@@ -475,21 +494,20 @@ TEST(Statistics, TotalsStayRightPastSeveralHundredGames) {
   for (int i = 0; i < 700; ++i) keys += "Q{Enter}N";
   keys += "Q{Enter}";
   ASSERT_TRUE(rig.RunProgram(keys));
-  EXPECT_EQ(rig.game.gamesLost, 701);
-  EXPECT_EQ(rig.game.cardsLeftTotal, 701 * 52);  // past 32767
+  EXPECT_EQ(rig.game.statistics().gamesLost, 701);
+  EXPECT_EQ(rig.game.statistics().cardsLeftTotal, 701 * 52);  // past 32767
   EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 701 games");
   EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 52.0");
+}
 
-  // A score total past 32767: 400 wins of 90, then a quit with none home.
-  rig.game.gamesWon = 400;
-  rig.game.gamesLost = 0;
-  rig.game.scoreTotal = 36000;
-  rig.game.cardsLeftTotal = 0;
-  rig.SetLayout({}, {"", "", "", ""});
-  rig.game.cardsLeft = 52;
-  rig.game.kingsHome = 0;
-  EXPECT_THROW(rig.game.Dispatch(Step::kEndOfGame), headless::ScriptEnded);
-  EXPECT_EQ(rig.game.scoreTotal, 36000);
+TEST(Statistics, ScoreTotalStaysRightPastSixteenBits) {
+  // 400 wins of 90, then a quit with none home.
+  Rig rig;
+  rig.StartAndDeal();
+  for (int i = 0; i < 400; ++i) ASSERT_NO_FATAL_FAILURE(WinAGame(rig));
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "Q{Enter}"));
+  EXPECT_EQ(rig.game.statistics().scoreTotal, 36000);
+  EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 400 games and lost 1 game");
   EXPECT_EQ(Trimmed(rig.Row(12)), std::string(22, ' ') + "Average score this session is  89.8");
 }
 
@@ -508,14 +526,16 @@ struct CursorCase {
 // entry is taken, so it stays hidden at the help page and the end screen.
 TEST(Prompt, CursorShowsOnlyWhileAPromptWaits) {
   const CursorCase cases[] = {
-      {"", true},                          // the move prompt
-      {"7", true},                         // part of an entry typed
-      {"H{Enter}", false},                 // the help page
-      {"H{Enter}x", true},                 // back at the move prompt
-      {"Q{Enter}", false},                 // the end-of-game screen
-      {"Q{Enter}R", true},                 // the resumed game's prompt
-      {"S{Enter}S{Enter}", true},          // the draw prompt
-      {"S{Enter}S{Enter}H{Enter}x", true}  // the draw prompt after help
+      {"", true},                           // the move prompt
+      {"7", true},                          // part of an entry typed
+      {"H{Enter}", false},                  // the help page
+      {"H{Enter}x", true},                  // back at the move prompt
+      {"Q{Enter}", false},                  // the end-of-game screen
+      {"Q{Enter}R", true},                  // the resumed game's prompt
+      {"S{Enter}S{Enter}", true},           // the draw prompt
+      {"S{Enter}S{Enter}H{Enter}x", true},  // the draw prompt after help
+      {"S{Enter}S{Enter}S{Enter}", true},   // the draw prompt again after S
+      {"S{Enter}S{Enter}7S", true},         // part of a draw entry typed
   };
   for (const auto& c : cases) {
     Rig rig;

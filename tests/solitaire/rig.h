@@ -10,6 +10,7 @@
 
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
+#include "positions.h"
 #include "solitaire/valdor.h"
 #include "support/recording_host.h"
 #include "toolkit/machine.h"
@@ -19,13 +20,6 @@ namespace solitaire_test {
 using Step = solitaire::Valdor::Step;
 
 using test_support::RecordingHost;
-
-// Card code of a text such as "7S" or "TH".
-inline std::int16_t Card(std::string_view text) {
-  const std::string ranks = "A23456789TJQK";
-  const std::string suits = "HDCS";
-  return static_cast<std::int16_t>(ranks.find(text[0]) + 1 + 13 * suits.find(text[1]));
-}
 
 // Row r (1-based) of a screen image as text.
 inline std::string ImageRow(const tk::ScreenImage& image, int r) {
@@ -94,47 +88,19 @@ class Rig {
     return true;
   }
 
-  // Lays out the tableau as the given piles (bottom card first) with the
-  // given foundation tops, and draws it.
-  void SetLayout(const std::vector<std::vector<std::string>>& layout,
-                 const std::array<std::string, 4>& foundations = {"", "", "", ""}) {
-    game.deck.fill(0);
-    game.piles.fill(0);
-    int pos = 1;
-    int k = 1;
-    for (const auto& pile : layout) {
-      for (const auto& card : pile) game.deck[static_cast<std::size_t>(pos++)] = Card(card);
-      game.piles[static_cast<std::size_t>(k++)] = static_cast<std::int16_t>(pile.size());
-    }
-    game.cardsLeft = static_cast<std::int16_t>(pos - 1);
-    game.kingsHome = 0;
-    for (int f = 1; f <= 4; ++f) {
-      const std::string& top = foundations[static_cast<std::size_t>(f - 1)];
-      if (top.empty()) continue;
-      game.piles[static_cast<std::size_t>(19 + f)] = Card(top);
-      game.DrawFoundation(f, Card(top));
-    }
-    game.DrawTableau();
+  // Puts this position on the table: the piles (bottom card first) and
+  // the foundation tops, drawn.
+  void SetLayout(const Piles& layout, const Foundations& foundations = {}, int shufflesLeft = 2,
+                 bool drawOpen = false) {
+    game.LoadPosition(MakePosition(layout, foundations, shufflesLeft, drawOpen));
   }
 
   std::string Row(int r) const { return headless::ScreenRow(machine, r); }
   std::uint8_t CharAt(int r, int c) const { return headless::CharAt(machine, r, c); }
   std::uint8_t AttrAt(int r, int c) const { return headless::AttrAt(machine, r, c); }
 
-  // The piles as lists of card texts.
-  std::vector<std::vector<std::string>> Layout() const {
-    std::vector<std::vector<std::string>> out;
-    int pos = 1;
-    for (int k = 1; k <= 18 && game.piles[static_cast<std::size_t>(k)] != 0; ++k) {
-      std::vector<std::string> pile;
-      for (int j = 0; j < game.piles[static_cast<std::size_t>(k)]; ++j) {
-        const int card = game.deck[static_cast<std::size_t>(pos++)];
-        pile.push_back(game.RankLetter(card) + "HDCS"[solitaire::SuitOf(card)]);
-      }
-      out.push_back(pile);
-    }
-    return out;
-  }
+  // The piles as lists of card names.
+  Piles Layout() const { return PilesOf(game.position()); }
 
   RecordingHost host;
   tk::Machine machine;

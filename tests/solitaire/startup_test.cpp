@@ -36,7 +36,7 @@ TEST(StartUp, ColourOptionFromTheCommandTailOrTheDisplay) {
   for (const ColourCase& c : cases) {
     Rig rig(RigOptions{c.tail, c.monochrome, 3});
     ASSERT_TRUE(rig.RunProgram("")) << c.tail;
-    const auto& g = rig.game;
+    const auto& g = rig.game.colours();
     const std::string what = std::string("tail '") + c.tail + (c.monochrome ? "' mono" : "'");
     EXPECT_EQ(g.colourOn, c.colour ? -1 : 0) << what;
     if (c.colour) {
@@ -56,7 +56,7 @@ TEST(StartUp, ColourOptionFromTheCommandTailOrTheDisplay) {
     // The table and a card on it: red or black on grey with colour, black
     // on grey (reverse video on a monochrome display) without.
     EXPECT_EQ(rig.AttrAt(2, 7), c.colour ? 0x2F : 0x0F) << what;
-    const int first = g.deck[1];
+    const int first = rig.game.position().deck[1];
     const int red = c.colour && solitaire::SuitOf(first) < 2 ? 4 : 0;
     EXPECT_EQ(rig.AttrAt(6, 10), 0x70 + red) << what;
   }
@@ -148,7 +148,7 @@ TEST(StartUp, NoColourMarksAreVisible) {
 TEST(Help, PageLayout) {
   Rig rig;
   rig.StartAndDeal();
-  const tk::ScreenImage& help = rig.game.helpImage;
+  const tk::ScreenImage& help = rig.game.helpImage();
   // The frame around the whole screen with its title.
   EXPECT_EQ(ImageChar(help, 1, 1), 201);
   EXPECT_EQ(Cut(ImageRow(help, 1), 2, 24), "[How to play Valdorette]");
@@ -189,7 +189,7 @@ TEST(Help, ShowsThePageAndBringsTheBoardBack) {
   // Shown twice, each time exactly the page composed at start-up.
   int shown = 0;
   for (const auto& shot : rig.host.presented) {
-    if (shot.screen == rig.game.helpImage) ++shown;
+    if (shot.screen == rig.game.helpImage()) ++shown;
   }
   EXPECT_GE(shown, 2);
   EXPECT_EQ(headless::ScreenText(rig.machine), screen);

@@ -292,7 +292,7 @@ TEST_F(KeysTest, GetKeyWaitsForALateKey) {
   host.Type("{wait 5}x");
   for (int mouseOn : {0, 1}) {
     SCOPED_TRACE(mouseOn);
-    const std::uint32_t before = machine.Ticks();
+    const std::uint64_t before = machine.Ticks();
     std::int16_t ascii = 0, scan = 0, left = 9, right = 9;
     tk::GetKey(machine, mouseOn, ascii, scan, left, right);
     EXPECT_EQ(ascii, 'x');
@@ -322,27 +322,33 @@ TEST_F(KeysTest, PauseOfOneEndsAtTheNextTick) {
 struct PauseCase {
   int ticks;
   tk::Micros startOffset;  // into the current tick when the pause starts
+  std::uint64_t startTick = 100;
 };
 
 class PauseTest : public KeysTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseTest, LastsBetweenNMinusOneAndNTicks) {
   const PauseCase& c = GetParam();
-  host.Sleep(machine, machine.TickStart(100) + c.startOffset);
-  const std::uint32_t startTick = machine.Ticks();
+  host.Sleep(machine, machine.TickStart(c.startTick) + c.startOffset);
+  const std::uint64_t startTick = machine.Ticks();
   const tk::Micros start = host.elapsed();
   tk::PauseTicks(machine, static_cast<std::int16_t>(c.ticks));
   const double lasted = static_cast<double>(host.elapsed() - start);
   EXPECT_GE(lasted, (c.ticks - 1) * kTick - 1.0);
   EXPECT_LE(lasted, c.ticks * kTick + 1.0);
-  EXPECT_EQ(machine.Ticks() - startTick, static_cast<std::uint32_t>(c.ticks));
+  EXPECT_EQ(machine.Ticks() - startTick, static_cast<std::uint64_t>(c.ticks));
   EXPECT_EQ(host.elapsed(), machine.TickStart(machine.Ticks()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseTest,
                          ::testing::Values(PauseCase{1, 0}, PauseCase{1, 54'000}, PauseCase{3, 10},
                                            PauseCase{14, 27'000}, PauseCase{20, 0},
-                                           PauseCase{20, 54'900}));
+                                           PauseCase{20, 54'900},
+                                           // Across the 32-bit tick count, about
+                                           // seven and a half years in, and far beyond.
+                                           PauseCase{20, 0, 4'294'967'290ULL},
+                                           PauseCase{3, 27'000, 4'294'967'295ULL},
+                                           PauseCase{5, 0, 1'000'000'000'000ULL}));
 
 TEST(PauseCountTest, NegativeCountsAreTakenAsUnsigned) {
   struct Case {

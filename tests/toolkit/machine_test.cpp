@@ -24,7 +24,7 @@ class MachineTest : public ::testing::Test {
 
 struct TickCase {
   Micros at;
-  std::uint32_t ticks;
+  std::uint64_t ticks;
 };
 
 class TickRateTest : public MachineTest, public ::testing::WithParamInterface<TickCase> {};
@@ -41,23 +41,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickRateTest,
                                            // A day of ticks does not fit 16 bits.
                                            TickCase{86'400'000'000, 1'573'042},
                                            // A hundred days: no overflow on the way.
-                                           TickCase{8'640'000'000'000, 157'304'267}));
+                                           TickCase{8'640'000'000'000, 157'304'267},
+                                           // Ten years: past the 32-bit count.
+                                           TickCase{315'360'000'000'000, 5'741'605'766}));
 
 TEST_F(MachineTest, TickStartIsWhereTicksChanges) {
-  for (std::uint32_t tick = 1; tick <= 3000; ++tick) {
+  for (std::uint64_t tick = 1; tick <= 3000; ++tick) {
     const Micros start = machine.TickStart(tick);
     host.Sleep(machine, start - 1 - host.elapsed());
     ASSERT_EQ(machine.Ticks(), tick - 1) << "just before tick " << tick;
     host.Sleep(machine, 1);
     ASSERT_EQ(machine.Ticks(), tick) << "at tick " << tick;
   }
-  // Far into a long run, up to ticks near the 32-bit limit.
-  for (std::uint32_t tick : {157'000'000U, 300'000'000U, 4'000'000'000U}) {
+  // Far into a long run, up to the 32-bit limit and beyond it.
+  for (std::uint64_t tick : {157'000'000ULL, 300'000'000ULL, 4'000'000'000ULL, 4'294'967'296ULL,
+                             4'294'967'301ULL, 1'000'000'000'000ULL}) {
     host.Sleep(machine, machine.TickStart(tick) - 1 - host.elapsed());
     EXPECT_EQ(machine.Ticks(), tick - 1) << "just before tick " << tick;
     host.Sleep(machine, 1);
     EXPECT_EQ(machine.Ticks(), tick) << "at tick " << tick;
   }
+}
+
+TEST_F(MachineTest, TickStartOfATickBeyondAllTimeIsTheLatestTime) {
+  for (std::uint64_t tick : {UINT64_MAX, UINT64_MAX / 2, std::uint64_t{1} << 60}) {
+    EXPECT_EQ(machine.TickStart(tick), INT64_MAX) << tick;
+  }
+  EXPECT_LT(machine.TickStart(std::uint64_t{1} << 40), INT64_MAX);
 }
 
 // --- keyboard buffer -------------------------------------------------------------

@@ -23,7 +23,7 @@ expect() {  # expect STATUS WHAT ARGS...
 }
 
 : >ZEPHOR.DAT
-expect 0 "empty word file, screen at the key wait" --type ''
+expect 1 "empty word file, the script ending at the fatal window" --type ''
 if ! grep -q 'FATAL ERROR!!' screen.txt || ! grep -q 'either missing or damaged' screen.txt; then
   echo "FAIL the fatal window is not shown"; cat screen.txt; failed=1
 fi

@@ -152,3 +152,24 @@ TEST(HeadlessClockTest, WallClockFollowsVirtualTimeAndWrapsAtMidnight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each script's waits are bounded, but scripts typed one after another add
+// up: the virtual clock stops at its end instead of overflowing, and the
+// next key still comes.
+TEST(HeadlessClockTest, StopsAtTheEndOfTimeInsteadOfOverflowing) {
+  HeadlessHost host;
+  Machine machine(host);
+  std::string waits;
+  for (int i = 0; i < 500; ++i) waits += "{wait 2147483647}";
+  for (int i = 0; i < 160; ++i) host.Type(waits);
+  host.Type("x");
+  EXPECT_EQ(machine.TakeKey().ascii, 'x');
+  EXPECT_EQ(host.elapsed(), INT64_MAX);
+  host.Sleep(machine, 1'000'000);
+  EXPECT_EQ(host.elapsed(), INT64_MAX);
+  EXPECT_GT(machine.Ticks(), std::uint64_t{1} << 40);
+}
+
+}  // namespace

@@ -95,3 +95,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"\x80", "no key types"}, BadCase{"caf\xc3\xa9", "no key types"}));
 
 }  // namespace
+
+namespace {
+
+std::string Waits(int count) {
+  std::string script;
+  for (int i = 0; i < count; ++i) script += "{wait 2147483647}";
+  return script;
+}
+
+// The waits of a script add up to a bounded time: enough for centuries, and
+// never so much that the virtual clock could overflow.
+TEST(KeyScriptTimeTest, WaitsAddUpToABoundedTime) {
+  const auto total = [](const std::vector<ScriptItem>& items) {
+    std::int64_t ticks = 0;
+    for (const ScriptItem& item : items) ticks += item.ticks;
+    return ticks;
+  };
+  EXPECT_EQ(total(ParseKeyScript(Waits(512) + "x")), 512LL * 2147483647);
+  for (int count : {513, 80'000}) {
+    try {
+      ParseKeyScript(Waits(count));
+      ADD_FAILURE() << count << " waits accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find("waits add up to more than"), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+}  // namespace

@@ -204,3 +204,88 @@ TEST(LauncherDataFile, HandedToTheGameAsItsPaths) {
 }
 
 }  // namespace
+
+// A program's own options: listed in --help after the common ones, handed
+// to its command in the order given, and the game runs only when the
+// command leaves it to.
+TEST(LauncherProgramOptions, HandedToTheCommandInOrder) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool ran;            // the game ran
+    const char* handed;  // what the command was handed, "" when not called
+    bool hints;          // what the game was told
+  } cases[] = {
+      {{"--headless"}, 0, true, "", false},
+      // An option for the game is not handed to the command.
+      {{"--headless", "--hints"}, 0, true, "", true},
+      {{"--report", "X", "--flag"}, 3, false, "--report=X --flag=", false},
+      {{"--flag", "--report", "Y"}, 3, false, "--flag= --report=Y", false},
+      // The command leaves it to the game: --flag alone plays.
+      {{"--headless", "--hints", "--flag", "--play"}, 0, true, "--flag= --play=", true},
+      {{"--report"}, 2, false, "", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::string what;
+    for (const std::string& a : args) what += a + " ";
+    SCOPED_TRACE(what);
+    args.insert(args.begin(), "prog");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    launcher::ProgramInfo info;
+    info.name = "prog";
+    info.options = {{"--report", "WORD", "print a report", nullptr},
+                    {"--flag", "", "a flag", nullptr},
+                    {"--play", "", "play after all", nullptr},
+                    {"--hints", "", "hints in the game",
+                     [](tk::GameOptions& options, const std::string&) { options.hints = true; }}};
+    std::string handed;
+    info.command = [&](const launcher::ProgramArgs& given,
+                       const tk::GameOptions&) -> std::optional<int> {
+      bool play = false;
+      for (const auto& [name, value] : given) {
+        handed += (handed.empty() ? "" : " ") + name + "=" + value;
+        play = play || name == "--play";
+      }
+      if (play) return std::nullopt;
+      return 3;
+    };
+    bool ran = false;
+    bool hints = false;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                                     [&](tk::Machine&, const tk::GameOptions& options) {
+                                       ran = true;
+                                       hints = options.hints;
+                                     });
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(handed, c.handed);
+    EXPECT_EQ(hints, c.hints);
+    if (c.status == 2) {
+      EXPECT_TRUE(err.starts_with("prog: --report needs a value\n")) << err;
+    }
+  }
+}
+
+TEST(LauncherProgramOptions, ListedInTheHelpAfterTheCommonOnes) {
+  std::vector<std::string> args = {"prog", "--help"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  launcher::ProgramInfo info;
+  info.name = "prog";
+  info.options = {{"--report", "WORD", "print a report\nover two lines", nullptr}};
+  testing::internal::CaptureStdout();
+  const int status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                                   [](tk::Machine&, const tk::GameOptions&) {});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  const std::size_t own =
+      out.find("\n  --report WORD print a report\n                over two lines\n");
+  ASSERT_NE(own, std::string::npos) << out;
+  EXPECT_LT(out.find("\n  --version"), own);
+}

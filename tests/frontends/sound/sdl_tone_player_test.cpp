@@ -2,6 +2,8 @@
 // for a sound card, and the samples it wrote are read back and measured.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +15,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -255,6 +260,109 @@ TEST(AudioMayExistTest, LooksForACardASoundServerOrAnAskedForDriver) {
     };
     EXPECT_EQ(AudioMayExist(env, exists), c.expected);
   }
+}
+
+// A sound server that takes connections and never answers: the device
+// opening then hangs in the sound library's connect for many seconds.
+class StalledServer {
+ public:
+  StalledServer() {
+    path_ = ::testing::TempDir() + "stalled_pulse_" + std::to_string(getpid()) + ".sock";
+    ::unlink(path_.c_str());
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+    ok_ = listener_ >= 0 &&
+          ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+          ::listen(listener_, 8) == 0;
+    if (!ok_) return;
+    acceptor_ = std::thread([this] {
+      for (;;) {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0) return;  // the listener was shut down
+        std::lock_guard lock(mutex_);
+        clients_.push_back(client);
+      }
+    });
+  }
+  ~StalledServer() {
+    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
+    if (acceptor_.joinable()) acceptor_.join();
+    if (listener_ >= 0) ::close(listener_);
+    for (int client : clients_) ::close(client);
+    ::unlink(path_.c_str());
+  }
+  StalledServer(const StalledServer&) = delete;
+  StalledServer& operator=(const StalledServer&) = delete;
+
+  bool ok() const { return ok_; }
+  std::string address() const { return "unix:" + path_; }
+  std::size_t clients() {
+    std::lock_guard lock(mutex_);
+    return clients_.size();
+  }
+
+ private:
+  std::string path_;
+  int listener_ = -1;
+  bool ok_ = false;
+  std::thread acceptor_;
+  std::mutex mutex_;
+  std::vector<int> clients_;
+};
+
+TEST(StalledServerTest, StoppingDoesNotWaitForTheOpeningAndReportsTheToneLost) {
+  StalledServer server;
+  ASSERT_TRUE(server.ok());
+  unsetenv("TEXTMODE_MUTE");
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  setenv("PULSE_SERVER", server.address().c_str(), 1);
+  auto player = std::make_unique<SdlTonePlayer>();
+  EXPECT_TRUE(player->Play(5000, TicksToMicros(0.5)));
+  // The opening has reached the server and hangs there.
+  const auto connected = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.clients() == 0 && std::chrono::steady_clock::now() < connected) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(server.clients(), 0U) << "the sound library never connected";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(player->GetState(), SdlTonePlayer::State::kOpening);
+
+  const auto started = std::chrono::steady_clock::now();
+  // The tone was accepted and will never play: the caller rings the bell.
+  EXPECT_TRUE(player->Stop());
+  EXPECT_FALSE(player->Play(5000, TicksToMicros(0.5)));
+  player.reset();
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(took, std::chrono::milliseconds(500))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("PULSE_SERVER");
+  setenv("TEXTMODE_MUTE", "1", 1);
+}
+
+TEST(StalledServerTest, DestroyingAnOpeningPlayerDoesNotWait) {
+  StalledServer server;
+  ASSERT_TRUE(server.ok());
+  unsetenv("TEXTMODE_MUTE");
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  setenv("PULSE_SERVER", server.address().c_str(), 1);
+  auto player = std::make_unique<SdlTonePlayer>();
+  EXPECT_TRUE(player->Play(5000, TicksToMicros(0.5)));
+  const auto connected = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.clients() == 0 && std::chrono::steady_clock::now() < connected) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(server.clients(), 0U) << "the sound library never connected";
+  const auto started = std::chrono::steady_clock::now();
+  player.reset();
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(took, std::chrono::milliseconds(500))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("PULSE_SERVER");
+  setenv("TEXTMODE_MUTE", "1", 1);
 }
 
 #else
