@@ -5,30 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontends/common/cp437.h"
 #include "frontends/headless/screen_dump.h"
 #include "frontends/web/page_bridge.h"
+#include "frontends/web/web_keys.h"
 #include "toolkit/machine.h"
 
 namespace web {
-
-namespace {
-
-// A typed character as the PC key for it: ASCII as it is, anything else by
-// its code page 437 code (scan code 0), or nothing when it has none.
-std::optional<tk::KeyCode> PcKey(int packed) {
-  const auto scan = static_cast<std::uint8_t>(packed & 0xFF);
-  const auto codePoint = static_cast<char32_t>(packed >> 8);
-  if (codePoint < 128) return tk::KeyCode{static_cast<std::uint8_t>(codePoint), scan};
-  for (int code = 128; code < 256; ++code) {
-    if (frontends::Cp437ToUnicode(static_cast<std::uint8_t>(code)) == codePoint) {
-      return tk::KeyCode{static_cast<std::uint8_t>(code), 0};
-    }
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 void WebHost::DropTypedKeys() {
   while (web_take_key() >= 0) {
@@ -42,7 +24,7 @@ bool WebHost::TakeTypedKeys(tk::Machine& machine) {
   while (machine.KeysBuffered() < tk::Machine::kKeyBufferSize) {
     const int packed = web_take_key();
     if (packed < 0) break;
-    if (const auto key = PcKey(packed)) {
+    if (const auto key = PcKeyOf(packed)) {
       machine.PushKey(*key);
       any = true;
     }

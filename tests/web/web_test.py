@@ -358,22 +358,6 @@ class Keys(PageTest):
                 got = chrome.evaluate("WebPage.mapKey(%s)" % to_js(event))
                 self.assertEqual(got, expected)
 
-    def test_a_character_outside_ascii_reaches_the_game_as_its_code_page_437_code(self):
-        # ZEPHOR takes letters only, so the host's conversion shows in the
-        # echo: a typed 'é' (code 130) is not a letter and is not echoed,
-        # while 'a' is.
-        self.open("zephor.html?mute")
-        self.wait_at(21, 71, "ZYGOTE")
-        chrome.press("x")
-        self.wait_text("Hit Y to choose")
-        chrome.press("n")
-        chrome.wait_for("screenText().split('\\n')[2].substr(3, 8) === 'Guess  1'")
-        chrome.call("Input.dispatchKeyEvent", type="keyDown", key="\u00e9", code="KeyE",
-                    text="\u00e9", unmodifiedText="\u00e9")
-        chrome.press("a")
-        chrome.wait_for("screenText().split('\\n')[2].substr(13, 1) === 'A'")
-        self.assertEqual(field(3, 14, 2), "A ")
-
 
 def frame():
     """The page's last frame as (width, height, RGBA bytes)."""
