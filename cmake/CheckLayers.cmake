@@ -1,7 +1,8 @@
 # Fails when the toolkit or a game includes what lies above it: curses, SDL,
 # a frontend header, or (from the toolkit) a game; or when a game includes
-# the other game. The programs' main files (main.cpp for the desktop,
-# web_main.cpp for the web page) build a host and are left out. The include folders keep project headers out already; system headers
+# the other game. The programs' entry files in the game folders (main.cpp,
+# and <host>_main.cpp for a program on another host) build a host and are
+# left out. The include folders keep project headers out already; system headers
 # such as <curses.h> are always on the compiler's path, so this check is
 # what keeps them out.
 #
@@ -21,8 +22,8 @@ set(layer_folders toolkit solitaire wordgame)
 set(forbidden_toolkit ${platform_headers} "^solitaire/" "^wordgame/")
 set(forbidden_solitaire ${platform_headers} "^wordgame/")
 set(forbidden_wordgame ${platform_headers} "^solitaire/")
-set(allowed_files solitaire/main.cpp wordgame/main.cpp solitaire/web_main.cpp
-  wordgame/web_main.cpp)
+# A program's entry file in a game folder.
+set(entry_file "^(solitaire|wordgame)/([a-z]+_)?main\\.cpp$")
 
 set(broken 0)
 foreach(folder IN LISTS layer_folders)
@@ -30,7 +31,7 @@ foreach(folder IN LISTS layer_folders)
     ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.cc)
   list(SORT sources)
   foreach(source IN LISTS sources)
-    if(source IN_LIST allowed_files)
+    if(source MATCHES "${entry_file}")
       continue()
     endif()
     file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include")

@@ -1,6 +1,8 @@
 // The emulated text-mode PC: video memory, BIOS data, hardware cursor,
 // keyboard buffer, tick clock, retrace pacing, speaker and the 8x8 font.
-// The toolkit routines reach "the platform" only through this class.
+// Everything the toolkit routines see of the PC is here, and the machine
+// reaches the platform only through its Host (toolkit/host.h). The file
+// routines (toolkit/files.h) are the toolkit's one other way out.
 #pragma once
 
 #include <array>

@@ -111,7 +111,7 @@ int DrawFramedWindow(Console& console, FrameTarget& target, FrameState& state,
                      std::int16_t& shadowVar, std::string& title) {
   // Every input is read before any of the caller's variables is written.
   const int type = frameType;
-  const bool grow = explode == -1;
+  const bool grow = explode == kTrue;
   const int shadow = shadowVar;
   const std::string text = title;
 
