@@ -5,7 +5,9 @@
 // frame, to check that the terminal is put back.
 //
 // Options: --mono, --color, --no-bell, --crash. B plays a tone; S makes a
-// synchronised copy of the whole screen and shows how long it took.
+// synchronised copy of the whole screen and shows how long it took; C
+// computes for 30 s without waiting or drawing (to check that a quit signal
+// ends a busy program).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -130,6 +132,13 @@ int main(int argc, char** argv) {
         if (key.ascii == 'q' || key.ascii == 'Q' || key.ascii == 27) break;
         if (key.ascii == 'b' || key.ascii == 'B') machine.PlayTone(880, 100'000);
         if (key.ascii == 's' || key.ascii == 'S') PacedCopy(machine);
+        if (key.ascii == 'c' || key.ascii == 'C') {
+          PutText(machine, kStatusRow + 1, 0, "computing", 0x07);
+          machine.Present();
+          const tk::Micros end = machine.Now() + 30'000'000;
+          while (machine.Now() < end) {
+          }
+        }
         ShowKey(machine, count, key);
       }
     } catch (const terminal::QuitSignal& quit) {

@@ -16,13 +16,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/common/cp437.h"
 #include "frontends/terminal/bell.h"
 #include "frontends/terminal/colour_map.h"
 #include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/terminal_limits.h"
 #include "toolkit/machine.h"
 
 namespace terminal {
@@ -33,7 +36,17 @@ namespace {
 // Only one TerminalHost runs at a time; these belong to it.
 
 volatile std::sig_atomic_t gQuitSignal = 0;
+// The first quit signal, kept after the wait took it: the program dies by it
+// should the clean way out not come in time.
+volatile std::sig_atomic_t gFirstQuit = 0;
+volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gWakeFd = -1;  // write end of the self-pipe
+// Armed by a quit signal: if the program has not ended when it fires (it was
+// computing, or blocked writing to a terminal that does not read), the
+// terminal is put back and the program ends there and then.
+timer_t gQuitTimer{};
+volatile std::sig_atomic_t gHaveQuitTimer = 0;
+constexpr long kQuitGraceNanos = 200'000'000;
 
 // Written by the crash handler: the terminal's own reset sequences and the
 // terminal modes from before start-up. Filled before the handler is armed.
@@ -46,30 +59,96 @@ bool gHostRunning = false;
 
 constexpr std::array<int, 4> kQuitSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every other signal whose default action ends the process; the real-time
+// signals are added at run time.
+constexpr int kOtherEndingSignals[] = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+    SIGXCPU,   SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-// A quit request: remember it and wake the wait; the wait throws QuitSignal.
-void OnQuitSignal(int sig) {
-  const int savedErrno = errno;
-  gQuitSignal = sig;
+void WakeWait() {
   const int fd = gWakeFd;
   if (fd >= 0) {
     const char byte = 1;
     const ssize_t written = write(fd, &byte, 1);
     static_cast<void>(written);
   }
+}
+
+// Puts the terminal back with async-signal-safe calls only: the modes from
+// before start-up, output let flow again, and the terminal's own reset
+// sequences, written without blocking (a terminal that does not read must
+// not hold the program).
+void RestoreTerminalNow() {
+  if (gHaveTermios != 0) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
+  tcflow(STDOUT_FILENO, TCOON);
+  const auto length = static_cast<std::size_t>(gResetLength);
+  if (length > 0) {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t written = write(STDOUT_FILENO, gResetString, length);
+    static_cast<void>(written);
+    if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  }
+}
+
+// Ends the process by `sig` as its default action would, at once.
+[[noreturn]] void DieBy(int sig) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(sig, &byDefault, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  // Not reached: every signal that comes here ends the process by default.
+  _exit(128 + sig);
+}
+
+// A crash, or a signal that ends the program without a way to clean up: put
+// the terminal back, then end as the signal would have. The quit timer's
+// signal ends the program by the quit signal that armed it.
+void OnEndingSignal(int sig) {
+  RestoreTerminalNow();
+  const int first = gFirstQuit;
+  const bool quitTimer = gHaveQuitTimer != 0 && sig == SIGRTMAX && first != 0;
+  DieBy(quitTimer ? first : sig);
+}
+
+// A quit request: remember it and wake the wait, which throws QuitSignal; if
+// that does not come within the grace time, or a second request comes, the
+// terminal is put back and the program ends here.
+void OnQuitSignal(int sig) {
+  const int savedErrno = errno;
+  if (gFirstQuit != 0) {
+    RestoreTerminalNow();
+    DieBy(gFirstQuit);
+  }
+  gFirstQuit = sig;
+  gQuitSignal = sig;
+  if (gHaveQuitTimer != 0) {
+    itimerspec grace{};
+    grace.it_value.tv_nsec = kQuitGraceNanos;
+    timer_settime(gQuitTimer, 0, &grace, nullptr);
+  }
+  WakeWait();
   errno = savedErrno;
 }
 
-// A crash: put the terminal back with async-signal-safe calls only, then let
-// the signal do what it would have done (SA_RESETHAND restored the default).
-void OnCrashSignal(int sig) {
-  const auto length = static_cast<std::size_t>(gResetLength);
-  if (length > 0) {
-    const ssize_t written = write(STDOUT_FILENO, gResetString, length);
-    static_cast<void>(written);
-  }
-  if (gHaveTermios != 0) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
-  raise(sig);
+// The terminal changed size: the wait lays the screen out again.
+void OnResize(int /*sig*/) {
+  const int savedErrno = errno;
+  gResized = 1;
+  WakeWait();
+  errno = savedErrno;
 }
 
 // A terminfo string, without the padding delays ("$<5>") that only
@@ -91,6 +170,25 @@ std::string CapabilityString(const char* name) {
     out.push_back(*p);
   }
   return out;
+}
+
+// The size the terminal reports; 0x0 when it reports none.
+TerminalSize ReportedSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_row, size.ws_col};
+}
+
+// A terminal taller than the layout limit (the terminal library knows only
+// that many rows, and leaves its scroll region that high): the sequence that
+// makes the whole terminal scroll again; empty for any other terminal.
+std::string WholeScrollRegion() {
+  const TerminalSize reported = ReportedSize();
+  if (reported.rows <= LINES) return {};
+  const std::string region = CapabilityString("csr");
+  if (region.empty()) return {};
+  const char* sequence = tiparm(region.c_str(), 0, reported.rows - 1);
+  return sequence != nullptr ? std::string(sequence) : std::string();
 }
 
 // The terminal library's name for a key, as the decoder's.
@@ -143,6 +241,37 @@ tk::Micros MonotonicMicros() {
   return static_cast<tk::Micros>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
 }
 
+// Sets an environment variable for a while, then puts back what it was.
+class EnvironmentOverride {
+ public:
+  explicit EnvironmentOverride(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) old_ = value;
+  }
+  ~EnvironmentOverride() { Restore(); }
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+  void Set(const std::string& value) {
+    setenv(name_, value.c_str(), 1);
+    set_ = true;
+  }
+  void Restore() {
+    if (!set_) return;
+    set_ = false;
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+  bool set_ = false;
+};
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -167,12 +296,8 @@ struct TerminalHost::Impl {
   int defaultBg = -1;
 
   int wakePipe[2] = {-1, -1};
-  std::array<struct sigaction, kQuitSignals.size()> oldQuit{};
-  std::array<struct sigaction, kCrashSignals.size()> oldCrash{};
-  bool handlersInstalled = false;
-  sigset_t oldMask{};
-  sigset_t waitMask{};  // the mask while blocked in ppoll: signals let in
-  bool maskChanged = false;
+  // The signal actions replaced, to be put back.
+  std::vector<std::pair<int, struct sigaction>> oldActions;
   std::vector<char> altStack;
   stack_t oldAltStack{};
   bool altStackInstalled = false;
@@ -191,7 +316,10 @@ struct TerminalHost::Impl {
   BellLimiter bellLimiter;
 
   void Start();
+  // Tells the terminal library the terminal's size, held to the layout limits.
+  void ApplyTerminalSize();
   void InstallSignals();
+  void Handle(int sig, void (*handler)(int), int flags, bool keepIgnored);
   void UninstallSignals();
   void BuildResetString();
   void Shutdown();
@@ -267,10 +395,22 @@ void TerminalHost::Impl::Start() {
     });
   }
 
-  // A lone Escape is told from the start of a key sequence after 25 ms, not
-  // the default second. An ESCDELAY in the environment still wins.
-  set_escdelay(25);
+  // The terminal library starts with the size the terminal reports, held to
+  // the layout limits: not with LINES and COLUMNS from the environment, which
+  // may claim less than the terminal has (and it would leave a scroll region
+  // of that size behind), nor with a size so large its cells would fill the
+  // memory. The environment is put back at once.
+  const TerminalSize reported = ReportedSize();
+  EnvironmentOverride lines("LINES");
+  EnvironmentOverride columns("COLUMNS");
+  if (reported.rows > 0 && reported.cols > 0) {
+    const TerminalSize held = LayoutSize(reported.rows, reported.cols);
+    lines.Set(std::to_string(held.rows));
+    columns.Set(std::to_string(held.cols));
+  }
   screen = newterm(nullptr, stdout, stdin);
+  lines.Restore();
+  columns.Restore();
   if (screen == nullptr) {
     throw TerminalError(std::string("does not know the terminal type TERM=") + term +
                         " (try TERM=xterm-256color)");
@@ -282,12 +422,27 @@ void TerminalHost::Impl::Start() {
   }
   BuildResetString();
 
+  // A lone Escape is told from the start of a key sequence after 25 ms, not
+  // the default second; an ESCDELAY in the environment is held to a sane
+  // range, as the terminal library waits that long for the next byte.
+  set_escdelay(EscapeDelayMillis(std::getenv("ESCDELAY")));
+
   cbreak();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   nodelay(stdscr, TRUE);  // input is read only after poll() says it is there
+  // A full-screen game has no use for flow control: Ctrl-S would freeze the
+  // output, and with it the program, in its next write. The modes from
+  // before start-up come back at exit.
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  }
+  // The modes the terminal library puts back after a suspend (Ctrl-Z).
+  def_prog_mode();
   curs_set(0);
   cursorState = 0;
   // Keypad Enter in application mode, where the terminal description lacks it.
@@ -316,78 +471,74 @@ void TerminalHost::Impl::Start() {
   wnoutrefresh(stdscr);
 }
 
+void TerminalHost::Impl::Handle(int sig, void (*handler)(int), int flags, bool keepIgnored) {
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) != 0) return;
+  // A signal ignored by whoever started the program (nohup) stays ignored.
+  if (keepIgnored && old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  if (sigaction(sig, &action, nullptr) == 0) oldActions.emplace_back(sig, old);
+}
+
 void TerminalHost::Impl::InstallSignals() {
   if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
     throw TerminalError(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   gQuitSignal = 0;
+  gFirstQuit = 0;
+  gResized = 0;
   gWakeFd = wakePipe[1];
 
-  // The crash handler runs on a stack of its own: a stack overflow is a crash too.
+  // The ending handler runs on a stack of its own: a stack overflow is a crash too.
   altStack.resize(64 * 1024);
   stack_t stack{};
   stack.ss_sp = altStack.data();
   stack.ss_size = altStack.size();
   if (sigaltstack(&stack, &oldAltStack) == 0) altStackInstalled = true;
 
-  // No SA_RESTART: a blocked read or poll returns at once for a quit signal.
-  struct sigaction quit {};
-  quit.sa_handler = OnQuitSignal;
-  sigemptyset(&quit.sa_mask);
-  quit.sa_flags = 0;
-  for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-    // A signal ignored by whoever started the program (nohup) stays ignored.
-    sigaction(kQuitSignals[i], nullptr, &oldQuit[i]);
-    if (oldQuit[i].sa_handler == SIG_IGN) continue;
-    sigaction(kQuitSignals[i], &quit, nullptr);
-  }
-  struct sigaction crash {};
-  crash.sa_handler = OnCrashSignal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags =
-      static_cast<int>(static_cast<unsigned>(SA_ONSTACK) | static_cast<unsigned>(SA_RESETHAND));
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    sigaction(kCrashSignals[i], &crash, &oldCrash[i]);
-  }
-  handlersInstalled = true;
+  // The quit timer fires the last real-time signal, which ends the program
+  // by the quit signal that armed it.
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGRTMAX;
+  if (timer_create(CLOCK_MONOTONIC, &event, &gQuitTimer) == 0) gHaveQuitTimer = 1;
 
-  // Quit signals and resizes are let in only while the host blocks in
-  // ppoll(), so one that arrives just before the wait still ends the wait.
-  sigset_t block;
-  sigemptyset(&block);
-  for (int sig : kQuitSignals) sigaddset(&block, sig);
-  sigaddset(&block, SIGWINCH);
-  if (sigprocmask(SIG_BLOCK, &block, &oldMask) == 0) {
-    maskChanged = true;
-    waitMask = oldMask;
-    for (int sig : kQuitSignals) sigdelset(&waitMask, sig);
-    sigdelset(&waitMask, SIGWINCH);
+  // Signals are never blocked: the handlers only record and wake the wait
+  // through the pipe, so one that comes just before the wait still ends it.
+  const int restart = SA_RESTART;
+  for (int sig : kQuitSignals) Handle(sig, OnQuitSignal, restart, true);
+  Handle(SIGWINCH, OnResize, restart, false);
+  const int ending = static_cast<int>(static_cast<unsigned>(SA_ONSTACK));
+  for (int sig : kCrashSignals) Handle(sig, OnEndingSignal, ending, false);
+  for (int sig : kOtherEndingSignals) Handle(sig, OnEndingSignal, ending, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    Handle(sig, OnEndingSignal, ending, sig != SIGRTMAX);
   }
 }
 
 void TerminalHost::Impl::BuildResetString() {
   std::string reset;
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += CapabilityString(cap);
+  reset += WholeScrollRegion();
   if (reset.size() > sizeof(gResetString)) reset.clear();
   std::memcpy(gResetString, reset.data(), reset.size());
   gResetLength = static_cast<std::sig_atomic_t>(reset.size());
 }
 
 void TerminalHost::Impl::UninstallSignals() {
-  if (maskChanged) {
-    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-    maskChanged = false;
+  if (gHaveQuitTimer != 0) {
+    gHaveQuitTimer = 0;
+    timer_delete(gQuitTimer);
   }
-  if (handlersInstalled) {
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-      sigaction(kQuitSignals[i], &oldQuit[i], nullptr);
-    }
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-      sigaction(kCrashSignals[i], &oldCrash[i], nullptr);
-    }
-    handlersInstalled = false;
+  // Put back in the reverse order, so a signal installed twice ends as it began.
+  for (auto it = oldActions.rbegin(); it != oldActions.rend(); ++it) {
+    sigaction(it->first, &it->second, nullptr);
   }
+  oldActions.clear();
   if (altStackInstalled) {
     sigaltstack(&oldAltStack, nullptr);
     altStackInstalled = false;
@@ -398,6 +549,13 @@ void TerminalHost::Impl::UninstallSignals() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+}
+
+void TerminalHost::Impl::ApplyTerminalSize() {
+  const TerminalSize reported = ReportedSize();
+  if (reported.rows <= 0 || reported.cols <= 0) return;
+  const TerminalSize held = LayoutSize(reported.rows, reported.cols);
+  if (held.rows != LINES || held.cols != COLS) resizeterm(held.rows, held.cols);
 }
 
 void TerminalHost::Impl::Shutdown() {
@@ -412,7 +570,11 @@ void TerminalHost::Impl::Shutdown() {
     // tones it had taken are lost, and the bell rings for them.
     if (player && player->Stop() && !options.noBell) beep();
     curs_set(1);
+    const std::string region = WholeScrollRegion();
     endwin();
+    if (!region.empty()) {
+      [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, region.data(), region.size());
+    }
     delscreen(screen);
     screen = nullptr;
   }
@@ -444,12 +606,10 @@ bool TerminalHost::Impl::UpdateLayout() {
   }
   if (window == nullptr) {
     layout = Layout::kNotice;
-    const std::string notice =
-        "Need 80x25, have " + std::to_string(cols) + "x" + std::to_string(rows);
+    const std::string notice = NoticeText(rows, cols);
     const int width = static_cast<int>(notice.size());
-    if (rows > 0 && cols > 0) {
-      mvwaddnstr(stdscr, rows / 2, width < cols ? (cols - width) / 2 : 0, notice.c_str(), cols);
-    }
+    if (rows > 0 && width > 0)
+      mvwaddnstr(stdscr, rows / 2, (cols - width) / 2, notice.c_str(), width);
   }
   wnoutrefresh(stdscr);
   shownValid = false;
@@ -527,6 +687,13 @@ void TerminalHost::Impl::CheckQuit() {
 // Reads everything the terminal has ready, without blocking, and types the
 // keys into the machine. Returns true when a key was typed.
 bool TerminalHost::Impl::Drain(tk::Machine& machine) {
+  // A resize is taken before the keys typed after it.
+  if (gResized != 0) {
+    gResized = 0;
+    ApplyTerminalSize();
+    stale = true;
+    UpdateLayout();
+  }
   std::vector<RawInput> batch;
   for (;;) {
     wint_t wc = 0;
@@ -568,7 +735,7 @@ void TerminalHost::Impl::Block(std::optional<tk::Micros> until) {
   fds[0].events = POLLIN;
   fds[1].fd = wakePipe[0];
   fds[1].events = POLLIN;
-  const int ready = ppoll(fds.data(), fds.size(), timeoutPtr, maskChanged ? &waitMask : nullptr);
+  const int ready = ppoll(fds.data(), fds.size(), timeoutPtr, nullptr);
   if (ready <= 0) return;  // timeout, or a signal (EINTR): the caller looks again
   if ((fds[1].revents & POLLIN) != 0) {
     char buffer[64];

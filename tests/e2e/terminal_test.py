@@ -5,11 +5,18 @@
 Exits with 77 (skipped) when tmux is not installed.
 """
 
+import fcntl
 import os
 import re
+import select
+import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import threading
 import time
 import unittest
 
@@ -345,6 +352,182 @@ class Bell(unittest.TestCase):
                 pane.wait_for("#1    (98,48)")
                 time.sleep(0.2)
                 self.assertEqual(pane.flags()["window_bell_flag"], rings)
+
+
+def ending_signals():
+    """Every signal whose default action ends the process, but those the
+    other tests send (INT, TERM, HUP, QUIT, a crash) and KILL."""
+    names = ["SIGUSR1", "SIGUSR2", "SIGALRM", "SIGPIPE", "SIGVTALRM", "SIGPROF", "SIGXCPU",
+             "SIGXFSZ", "SIGSYS", "SIGTRAP", "SIGIO", "SIGPWR", "SIGSTKFLT"]
+    found = [(n, getattr(signal, n)) for n in names if hasattr(signal, n)]
+    found += [("SIGRTMIN+%d" % i, signal.SIGRTMIN + i)
+              for i in range(signal.SIGRTMAX - signal.SIGRTMIN + 1)]
+    return found
+
+
+class Signals(unittest.TestCase):
+    check_way_out = Restore.check_way_out
+
+    def test_every_signal_that_ends_the_program_restores_the_terminal_first(self):
+        for name, number in ending_signals():
+            with self.subTest(signal=name):
+                self.check_way_out(name, lambda pane, pid, n=number: os.kill(pid, n), 128 + number)
+
+
+class QuitAtOnce(unittest.TestCase):
+    def test_a_quit_signal_ends_a_busy_program_within_a_fraction_of_a_second(self):
+        for number in (signal.SIGTERM, signal.SIGINT):
+            timing = {}
+
+            def action(pane, pid, n=number):
+                pane.send_keys("c")
+                pane.wait_for("computing")
+                time.sleep(0.2)
+                timing["sent"] = time.monotonic()
+                os.kill(pid, n)
+                pane.wait_for("EXIT=", timeout=5)
+                timing["ended"] = time.monotonic()
+
+            with self.subTest(signal=number):
+                Restore.check_way_out(self, "busy", action, 128 + number)
+                self.assertLess(timing["ended"] - timing["sent"], 0.8)
+
+    def test_flow_control_is_off_so_ctrl_s_freezes_nothing(self):
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            tty = pane.display("#{pane_tty}")
+            modes = subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True,
+                                   timeout=10).stdout
+            self.assertRegex(modes, r"(^|\s)-ixon(\s|$)")
+            pane.send_keys("C-s")
+            pane.wait_for("#1    (19,31)", timeout=3)
+            pane.send_keys("a")
+            pane.wait_for("#2    (97,30)", timeout=3)
+            pane.send_keys("q")
+            self.assertEqual(pane.wait_exit(), 0)
+
+    def test_a_huge_escdelay_does_not_freeze_the_program(self):
+        with Session() as tmux:
+            pane = start_probe(tmux, env={"ESCDELAY": "100000000"})
+            started = time.monotonic()
+            pane.send_keys("Escape")
+            self.assertEqual(pane.wait_exit(timeout=5), 0)
+            self.assertLess(time.monotonic() - started, 1.5)
+
+
+class StalledServer:
+    """A sound server's socket that takes connections and never answers."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "stalled.sock")
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.path)
+        self.listener.listen(8)
+        self.clients = []
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            self.clients.append(client)
+
+    def close(self):
+        self.listener.close()
+        for client in self.clients:
+            client.close()
+
+
+class StalledSound(unittest.TestCase):
+    def test_quit_is_prompt_and_the_bell_rings_for_the_tone_never_played(self):
+        with Session() as tmux, tempfile.TemporaryDirectory() as tmp:
+            server = StalledServer(tmp)
+            try:
+                env = {"TEXTMODE_MUTE": None, "SDL_AUDIODRIVER": "pulseaudio",
+                       "PULSE_SERVER": "unix:" + server.path}
+                pane = start_probe(tmux, env=env)
+                pane.send_keys("b")
+                pane.wait_for("#1    (98,48)")
+                deadline = time.monotonic() + 10
+                while not server.clients and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertTrue(server.clients, "the sound library never connected")
+                time.sleep(0.2)
+                started = time.monotonic()
+                pane.send_keys("q")
+                self.assertEqual(pane.wait_exit(timeout=10), 0)
+                self.assertLess(time.monotonic() - started, 1.5)
+                self.assertEqual(pane.flags()["window_bell_flag"], 1)
+            finally:
+                server.close()
+
+
+def run_in_pty(rows, cols, keys_when, keys):
+    """Runs the probe on a pseudo-terminal that reports rows x cols; once its
+    output holds `keys_when`, reads its peak memory and types `keys`.
+    Returns (exit status, peak memory in kB, output)."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+    env = dict(os.environ, LANG="C.UTF-8", TERM="xterm-256color", TEXTMODE_MUTE="1")
+    env.pop("LC_ALL", None)
+    env.pop("LINES", None)
+    env.pop("COLUMNS", None)
+    proc = subprocess.Popen([PROBE], stdin=slave, stdout=slave, stderr=slave, env=env,
+                            start_new_session=True)
+    os.close(slave)
+    output = bytearray()
+    peak = None
+    deadline = time.monotonic() + 20
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(master, 1 << 20)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                output += chunk
+            if peak is None and keys_when.encode() in output:
+                with open("/proc/%d/status" % proc.pid) as f:
+                    peak = int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1))
+                os.write(master, keys)
+            if proc.poll() is not None:
+                break
+        status = proc.wait(timeout=10)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        os.close(master)
+    return status, peak, bytes(output)
+
+
+class TerminalSize(unittest.TestCase):
+    def test_memory_stays_bounded_whatever_size_the_terminal_reports(self):
+        status, normal, _ = run_in_pty(25, 80, TITLE, b"q")
+        self.assertEqual(status, 0)
+        self.assertIsNotNone(normal)
+        for rows, cols in ((3000, 3000), (32767, 32767), (65535, 65535), (40, 65535)):
+            with self.subTest(size="%dx%d" % (cols, rows)):
+                status, peak, output = run_in_pty(rows, cols, TITLE, b"q")
+                self.assertIsNotNone(peak, "no screen drawn: %r" % output[-300:])
+                self.assertEqual(status, 0, output[-300:])
+                self.assertLess(peak - normal, 48 * 1024, "peak %d kB, at 80x25 %d kB"
+                                % (peak, normal))
+
+    def test_lines_and_columns_claiming_less_leave_no_scroll_region(self):
+        with Session() as tmux:
+            pane = start_probe(tmux, env={"LINES": "10", "COLUMNS": "20"})
+            self.assertTrue(pane.text().startswith(TITLE))
+            pane.send_keys("q")
+            self.assertEqual(pane.wait_exit(), 0)
+            self.assertEqual(pane.display("#{scroll_region_upper},#{scroll_region_lower}"),
+                             "0,24")
 
 
 if __name__ == "__main__":
