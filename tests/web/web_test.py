@@ -5,11 +5,16 @@ tones() and the pixels from a screenshot of the canvas.
 
     web_test.py SITE_FOLDER [unittest arguments, e.g. a class name]
 
+With NATIVE_BIN naming the folder of the desktop programs, the screens are
+also compared with what their headless mode prints.
+
 Exits with 77 (skipped) when Chromium is not installed.
 """
 
 import base64
+import json
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -71,7 +76,8 @@ class PageTest(unittest.TestCase):
 
 
 def repr_js(text):
-    return "'" + text.replace("\\", "\\\\").replace("'", "\\'") + "'"
+    """A JavaScript string literal of `text`."""
+    return json.dumps(text)
 
 
 class Zephor(PageTest):
@@ -357,6 +363,72 @@ class Keys(PageTest):
             with self.subTest(event=event):
                 got = chrome.evaluate("WebPage.mapKey(%s)" % to_js(event))
                 self.assertEqual(got, expected)
+
+
+class SameAsHeadless(PageTest):
+    """The page's screen text is the text the desktop program prints in its
+    headless mode for the same seed and keys. NATIVE_BIN names the folder of
+    the desktop programs (the pass builds them)."""
+
+    def headless(self, program, seed, keys):
+        folder = os.environ.get("NATIVE_BIN")
+        path = os.path.join(folder, program) if folder else None
+        if not path or not os.path.exists(path):
+            self.skipTest("NATIVE_BIN does not name a folder with %s" % program)
+        result = subprocess.run([path, "--headless", "--seed", seed, "--type", keys],
+                                capture_output=True, text=True, timeout=60, cwd=folder)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout
+
+    def test_both_games_show_what_the_headless_mode_prints(self):
+        # (program, seed, keys typed, the text on the screen once they are taken)
+        cases = [("valdor", "7", "x", Valdor.PROMPT),
+                 ("valdor", "7", "xah{Enter}", Valdor.PROMPT),
+                 ("zephor", "3", "xn", "Guess  1"),
+                 ("zephor", "3", "xnCREAMS{Enter}", "Guess  2")]
+        for program, seed, keys, settled in cases:
+            with self.subTest(program=program, keys=keys):
+                expected = self.headless(program, seed, keys)
+                self.open("%s.html?seed=%s&mute" % (program, seed))
+                if program == "valdor":
+                    Valdor.wait_title(self)
+                else:
+                    self.wait_at(21, 71, "ZYGOTE")
+                for key in split_keys(keys):
+                    # As the headless mode types: once the program waits.
+                    wait_settled()
+                    chrome.press(key)
+                chrome.wait_for("screenText() === %s" % repr_js(expected), timeout=10,
+                                what="the headless screen of %s %s" % (program, keys))
+                self.assertIn(settled, expected)
+
+
+def wait_settled(quiet=0.3, timeout=10.0):
+    """Waits until the screen text has not changed for `quiet` seconds."""
+    deadline = time.monotonic() + timeout
+    last, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        text = chrome.evaluate("screenText()")
+        if text != last:
+            last, since = text, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
+        time.sleep(0.03)
+    raise AssertionError("the screen kept changing")
+
+
+def split_keys(script):
+    """A key script's keys as names for Browser.press: "x", "Enter"."""
+    keys, i = [], 0
+    while i < len(script):
+        if script[i] == "{":
+            end = script.index("}", i)
+            keys.append(script[i + 1:end])
+            i = end + 1
+        else:
+            keys.append(script[i])
+            i += 1
+    return keys
 
 
 def frame():
