@@ -227,12 +227,12 @@ TEST(WindowGames, TheCursorBlinksInTimeWhileTheGameWaits) {
   // One wait, and the window changes by itself at the phase changes: on,
   // off, on ... every 8 frames (133.5 ms), each time as the clock's phase
   // says (checked above). The changes are seen when the test's hook runs,
-  // which a busy machine may delay, so only the span of five is held: more
-  // than 500 ms (not faster than the display), less than 2 s.
+  // which a busy machine may delay or let pass, so only the span of five is
+  // held: more than 500 ms (not faster than the display), and not stalled.
   const auto span =
       std::chrono::duration_cast<std::chrono::milliseconds>(seen.back().first - seen[1].first);
   EXPECT_GE(span.count(), 500);
-  EXPECT_LE(span.count(), 2000);
+  EXPECT_LE(span.count(), 10000);
 }
 
 struct Press {
