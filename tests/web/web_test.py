@@ -356,6 +356,8 @@ class Keys(PageTest):
             ({"code": "Space", "key": " "}, [32, 57]),
             ({"code": "KeyE", "key": "\u00e9"}, [0xE9, 0]),  # a layout's own letter
             ({"code": "KeyQ", "key": "@", "ctrlKey": True, "altKey": True}, [64, 16]),  # AltGr
+            ({"code": "F11", "key": "F11"}, None),  # the browser's full screen
+            ({"code": "F12", "key": "F12"}, None),
             ({"code": "ShiftLeft", "key": "Shift", "shiftKey": True}, None),
             ({"code": "KeyC", "key": "c", "metaKey": True}, None),
         ]
