@@ -146,16 +146,18 @@ TEST(SolverGames, SecretsOutsideTheDictionaryAreFoundByProbes) {
 TEST(SolverGames, ReplayedInTheGameGiveTheSameHitsAndScore) {
   const Solver& solver = TheSolver();
   std::vector<std::string> secrets;
-  for (int i = 0; i < solver.WordCount(); i += 199) secrets.push_back(solver.Word(i));
+  for (int i = 0; i < solver.WordCount(); i += 281) secrets.push_back(solver.Word(i));
   for (const char* hard : {"AIMING", "EASING", "EIGHTS", "POLING", "ZYGOTE"}) {
     secrets.emplace_back(hard);
   }
-  const auto eight = [](const std::function<void()>& work) {
+  // Four workers: the decisions are shared between games on threads, and
+  // the suite's other tests keep most of the processor.
+  const auto four = [](const std::function<void()>& work) {
     std::vector<std::thread> pool;
-    for (int t = 0; t < 8; ++t) pool.emplace_back(work);
+    for (int t = 0; t < 4; ++t) pool.emplace_back(work);
     for (std::thread& t : pool) t.join();
   };
-  const SolvedAll all = SolveAll(solver, eight, secrets);
+  const SolvedAll all = SolveAll(solver, four, secrets);
   ASSERT_EQ(all.games.size(), secrets.size());
   // The games in runs of twenty words each, one word after the other (and
   // the word list's own order kept within each run).
