@@ -41,6 +41,7 @@ class Valdor {
     kShowHelp,
     kReshuffle,
     kEndOfGame,
+    kShowHint,  // ? at a prompt, with hints on
   };
 
   // The colour choices of the start-up.
@@ -73,7 +74,8 @@ class Valdor {
     std::int16_t shown = tk::kFalse;
   };
 
-  // With options.seed, deals from that seed instead of the clock.
+  // With options.seed, deals from that seed instead of the clock; with
+  // options.hints, ? at a prompt shows the next move of a winning line.
   explicit Valdor(tk::Machine& machine, const tk::GameOptions& options = {});
 
   // The whole program: start-up, title, then game after game. Returns only
@@ -147,6 +149,7 @@ class Valdor {
   Step ShowHelp();
   Step Reshuffle();
   Step EndOfGame();
+  Step ShowHint();
 
   // End-of-game steps.
   void ClearPlayArea();
@@ -158,6 +161,7 @@ class Valdor {
 
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
+  bool hints_ = false;
   tk::Console console_;
   tk::Random random_;
   tk::DataList textList_;
@@ -177,6 +181,8 @@ class Valdor {
   Placement placement_;
   std::int16_t errorCode_ = 0;
   long tableauDraws_ = 0;
+  // A hint was shown in this game (said on its end screen).
+  bool hintUsed_ = false;
 };
 
 }  // namespace solitaire
