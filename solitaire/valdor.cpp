@@ -40,6 +40,9 @@ constexpr std::int16_t kErrBadEntry = 3;
 constexpr std::int16_t kErrNoShuffles = 7;
 
 constexpr char kDownArrow = 25;
+// The character codes of the Enter and Backspace keys.
+constexpr int kEnterChar = 13;
+constexpr int kBackspaceChar = 8;
 constexpr int kTitleAnimationTicks = 3;
 constexpr int kErrorPauseTicks = 20;
 
@@ -155,6 +158,10 @@ void Valdor::PrintCardsLeft() {
 
 void Valdor::LoadPosition(const Position& position) {
   position_ = position;
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.Locate(kCounterRow, kShufflesCol);
+  console_.PrintNumber(position_.shufflesLeft, true);
+  PrintCardsLeft();
   for (int f = 1; f <= kFoundations; ++f) {
     if (position_.FoundationTop(f) != 0) DrawFoundation(f, position_.FoundationTop(f));
   }
@@ -422,8 +429,8 @@ Valdor::Step Valdor::ReadMove() {
   if (hints_) accepted += kHintKey;
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;
-    if (ascii == 13) break;
-    if (ascii == 8) {
+    if (ascii == kEnterChar) break;
+    if (ascii == kBackspaceChar) {
       if (!typed_.empty()) {
         std::int16_t row = 0;
         std::int16_t col = 0;

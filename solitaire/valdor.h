@@ -88,7 +88,8 @@ class Valdor {
 
   // Start-up: the colours, the help page, the generator and the title.
   void SolitaireStartUp();
-  // Puts a position on the table and draws its foundations and tableau.
+  // Puts a position on the table and draws its counters, foundations and
+  // tableau.
   void LoadPosition(const Position& position);
 
   // A read-only view of the state.
