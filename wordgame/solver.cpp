@@ -37,8 +37,8 @@ double GuessCost(bool isWord) {
 // The expected cost still to pay, per unit of weight, for a set of n words
 // that the next guess has not split yet: none for one word (the next guess
 // finds it), one guess in two for two words, and beyond that about one word
-// guess for every 1.9 bits the count needs.
-constexpr double kBitsPerGuess = 1.9;
+// guess for every 2.1 bits the count needs.
+constexpr double kBitsPerGuess = 2.1;
 double Estimate(std::size_t n) {
   if (n <= 1) return 0.0;
   if (n == 2) return GuessCost(true) / 2.0;
@@ -312,6 +312,10 @@ double Solver::Settle(std::span<const int> candidates) const {
   return total;
 }
 
+int Solver::DepthFor(std::size_t count) const {
+  return tuning_.depth + (count <= tuning_.deeperUpTo ? 1 : 0);
+}
+
 Solver::Choice Solver::Best(std::span<const int> candidates) const {
   const std::size_t n = candidates.size();
   if (n == 0) return {};
@@ -327,7 +331,7 @@ Solver::Choice Solver::Best(std::span<const int> candidates) const {
   Choice best;
   double bestValue = -1.0;
   for (const Scored& s : Shortlist(candidates, static_cast<std::size_t>(tuning_.shortlist))) {
-    const double value = Weigh(candidates, s.choice, tuning_.depth - 1);
+    const double value = Weigh(candidates, s.choice, DepthFor(n) - 1);
     if (bestValue < 0.0 || value < bestValue - 1e-9) {
       bestValue = value;
       best = s.choice;
@@ -339,7 +343,7 @@ Solver::Choice Solver::Best(std::span<const int> candidates) const {
 double Solver::ExpectedCost(std::span<const int> candidates, const Choice& guess) const {
   double weight = 0.0;
   for (const int c : candidates) weight += difficulty_[static_cast<std::size_t>(c)];
-  return weight > 0.0 ? Weigh(candidates, guess, tuning_.depth - 1) / weight : 0.0;
+  return weight > 0.0 ? Weigh(candidates, guess, DepthFor(candidates.size()) - 1) / weight : 0.0;
 }
 
 Solver::Choice Solver::Next(const Clues& clues) const {

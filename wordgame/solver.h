@@ -35,6 +35,9 @@ class Solver {
     int depth = 2;        // guesses weighed in full: the next one and those after it
     int shortlist = 8;    // the best guesses by a one-step estimate weighed in full
     int probeStarts = 3;  // guesses of any letters grown from the best words
+    // Sets of at most this many words get one guess more of lookahead: they
+    // are cheap to search, and most long games are decided among them.
+    std::size_t deeperUpTo = 1000;
   };
 
   // The dictionary: six capital letters a word, in the word file's order.
@@ -79,6 +82,7 @@ class Solver {
  private:
   struct Scored;
   double Value(std::span<const int> candidates, int depth) const;
+  int DepthFor(std::size_t count) const;
   double Settle(std::span<const int> candidates) const;
   std::vector<Scored> Shortlist(std::span<const int> candidates, std::size_t keep) const;
   double Weigh(std::span<const int> candidates, const Choice& guess, int depth) const;

@@ -38,7 +38,7 @@ const Solver& TheSolver() {
 // the same games' bookkeeping at a fraction of the time, for the tests that
 // play many games (the sanitizer build is slow).
 const Solver& QuickSolver() {
-  static const Solver solver(FileWords(), Solver::Tuning{1, 4, 1});
+  static const Solver solver(FileWords(), Solver::Tuning{1, 4, 1, 0});
   return solver;
 }
 
