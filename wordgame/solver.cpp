@@ -272,7 +272,10 @@ double Solver::Value(std::span<const int> candidates, int depth) const {
   }
   if (depth <= 0) return Settle(candidates);
   double best = -1.0;
-  for (const Scored& s : Shortlist(candidates, static_cast<std::size_t>(tuning_.shortlist))) {
+  // The level of lookahead added for small sets weighs half as many
+  // guesses: most of the gain at half the time.
+  const int keep = depth >= tuning_.depth ? std::max(1, tuning_.shortlist / 2) : tuning_.shortlist;
+  for (const Scored& s : Shortlist(candidates, static_cast<std::size_t>(keep))) {
     const double value = Weigh(candidates, s.choice, depth - 1);
     if (best < 0.0 || value < best) best = value;
   }

@@ -35,8 +35,9 @@ class Solver {
     int depth = 2;        // guesses weighed in full: the next one and those after it
     int shortlist = 8;    // the best guesses by a one-step estimate weighed in full
     int probeStarts = 3;  // guesses of any letters grown from the best words
-    // Sets of at most this many words get one guess more of lookahead: they
-    // are cheap to search, and most long games are decided among them.
+    // Sets of at most this many words get one guess more of lookahead, over
+    // half the shortlist: they are cheap to search, and most long games are
+    // decided among them.
     std::size_t deeperUpTo = 1000;
   };
 
