@@ -14,7 +14,7 @@ TARGETS = {
     "cpu": 0.05,      # CPU seconds over the idle period
     "rss": 10.0,      # peak resident set, MB
     "frame": 50.0,    # start to the end of the first frame, ms
-    "key": 100,       # bytes written for one echoed key
+    "key": 35,        # bytes written for one echoed key
 }
 
 
@@ -135,6 +135,8 @@ def main():
                         help="tmux key to send first, e.g. to get past a title (repeatable)")
     parser.add_argument("--idle", type=float, default=10.0, help="idle seconds (default 10)")
     parser.add_argument("--term", default="tmux-256color", help="TERM for the program")
+    parser.add_argument("--show-key", action="store_true",
+                        help="also print the bytes written for the echoed key")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     if not args.command:
@@ -171,6 +173,9 @@ def main():
             size = os.path.getsize(log)
             tmux("send-keys", "-t", "bench", args.key)
             key_bytes = wait_quiet(log) - size
+            with open(log, "rb") as f:
+                f.seek(size)
+                key_output = f.read(key_bytes)
             rss = peak_rss_mb(pid)
         finally:
             try:
@@ -192,6 +197,8 @@ def main():
     print("bench: %s" % shlex.join(args.command))
     for name, value, target, ok in rows:
         print("  %-26s %12s   target %-10s %s" % (name, value, target, "ok" if ok else "OVER"))
+    if args.show_key:
+        print("  echoed key wrote: %r" % key_output)
     return 0 if all(ok for *_, ok in rows) else 1
 
 

@@ -1,6 +1,8 @@
 # Fails when the toolkit or a game includes what lies above it: curses, SDL,
 # a frontend header, or (from the toolkit) a game; or when a game includes
-# the other game. The programs' entry files in the game folders (main.cpp,
+# the other game; or when anything but toolkit/os_files.cpp, the one place
+# where the file routines meet the operating system, includes its calls
+# (POSIX headers, <filesystem>, file streams). The programs' entry files in the game folders (main.cpp,
 # and <host>_main.cpp for a program on another host) build a host and are
 # left out. The include folders keep project headers out already; system headers
 # such as <curses.h> are always on the compiler's path, so this check is
@@ -17,7 +19,11 @@ endif()
 
 # Folder, then what its code may not include (regular expressions on the
 # included name).
-set(platform_headers "curses" "^term\\.h$" "SDL" "^frontends/")
+set(os_calls "^sys/" "^(unistd|fcntl|dirent|dlfcn|poll|termios|signal|pthread)\\.h$"
+  "^(filesystem|fstream|csignal|thread)$")
+set(platform_headers "curses" "^term\\.h$" "SDL" "^frontends/" ${os_calls})
+# The file that may include the system's calls.
+set(os_calls_file toolkit/os_files.cpp)
 set(layer_folders toolkit solitaire wordgame)
 set(forbidden_toolkit ${platform_headers} "^solitaire/" "^wordgame/")
 set(forbidden_solitaire ${platform_headers} "^wordgame/")
@@ -40,7 +46,11 @@ foreach(folder IN LISTS layer_folders)
         continue()
       endif()
       set(name ${CMAKE_MATCH_1})
-      foreach(pattern IN LISTS forbidden_${folder})
+      set(patterns ${forbidden_${folder}})
+      if(source STREQUAL os_calls_file)
+        list(REMOVE_ITEM patterns ${os_calls})
+      endif()
+      foreach(pattern IN LISTS patterns)
         if(name MATCHES "${pattern}" OR name MATCHES "\\.\\./")
           message("${source}: ${name}")
           math(EXPR broken "${broken} + 1")

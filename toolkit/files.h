@@ -1,4 +1,5 @@
-// Handle-based file routines over the operating system's calls, reporting
+// Handle-based file routines over the operating system's calls (made in
+// toolkit/os_files.h, their one way to the platform), reporting
 // DOS error codes: 0 success, -1 a short transfer, 2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied, 6 invalid handle,
 // 12 invalid access code (and 29 write fault, 30 read fault, 31 general

@@ -2,7 +2,7 @@
 // keyboard buffer, tick clock, retrace pacing, speaker and the 8x8 font.
 // Everything the toolkit routines see of the PC is here, and the machine
 // reaches the platform only through its Host (toolkit/host.h). The file
-// routines (toolkit/files.h) are the toolkit's one other way out.
+// calls (toolkit/os_files.h) are the toolkit's one other way out.
 #pragma once
 
 #include <array>

@@ -31,8 +31,9 @@ KeyCode KeyForChar(std::uint8_t c);
 constexpr KeyCode ExtendedKey(std::uint8_t scan) {
   return KeyCode{0, scan};
 }
+// F1..F10 for n = 1..10.
 constexpr KeyCode FunctionKey(int n) {
-  return KeyCode{0, static_cast<std::uint8_t>(58 + n)};
+  return KeyCode{0, static_cast<std::uint8_t>(kScanF1 + n - 1)};
 }
 
 }  // namespace tk

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "toolkit/dwindow.h"
 #include "toolkit/game_kit.h"
 #include "toolkit/keys.h"
+#include "toolkit/os_files.h"
 #include "toolkit/scancodes.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
@@ -214,20 +213,15 @@ void Zephor::LoadDictionary() {
       options_.dataFilePaths.empty() ? std::string(kWordFileName) : options_.dataFilePaths.front();
   bool regular = true;
   for (const std::string& candidate : options_.dataFilePaths) {
-    std::error_code error;
-    const auto status = std::filesystem::status(candidate, error);
-    if (error || !std::filesystem::exists(status)) continue;
+    const tk::os::PathKind kind = tk::os::KindOf(candidate);
+    if (kind == tk::os::PathKind::kNothing) continue;
     name = candidate;
-    regular = std::filesystem::is_regular_file(status);
+    regular = kind == tk::os::PathKind::kFile;
     break;
   }
   // The file routines take names of up to 79 characters: a longer path is
   // opened by its shorter form relative to the current folder when it has one.
-  if (name.size() > 79) {
-    std::error_code error;
-    const std::string relative = std::filesystem::relative(name, error).string();
-    if (!error && !relative.empty() && relative.size() < name.size()) name = relative;
-  }
+  if (name.size() > 79) name = tk::os::ShorterForm(name);
   wordFilePath = name;
   if (!regular) FatalDataError();
 

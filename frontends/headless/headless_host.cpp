@@ -43,9 +43,9 @@ void HeadlessHost::Present(const tk::Machine& /*machine*/) {
 
 void HeadlessHost::StartPendingTicks() {
   while (!script_.empty() && script_.front().kind == ScriptItem::Kind::kTicks) {
-    // A wait is at most 2^31 ticks, but a script's waits add up only to a
-    // bound the parser sets, and AddTicks knows none: the clock stops at its
-    // end rather than overflow.
+    // A wait is at most 2^31 ticks and the parser bounds what a script's
+    // waits add up to; should they reach further, the clock stops at its end
+    // rather than overflow.
     const double span = std::ceil(tk::kTickMicros * std::max(0, script_.front().ticks));
     nextKeyDue_ = Later(std::max(nextKeyDue_, now_), static_cast<tk::Micros>(span));
     script_.pop_front();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include "frontends/headless/screen_dump.h"
 #include "frontends/sound/tone_player.h"
 #include "frontends/terminal/terminal_host.h"
+#include "frontends/window/window_host.h"
 
 namespace launcher {
 
@@ -35,6 +37,7 @@ struct Parsed {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool window = false;
   bool mono = false;
   bool color = false;
   bool mute = false;
@@ -123,6 +126,11 @@ const Option kOptions[] = {
          return "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'";
        }
        p.game.seed = n;
+       return "";
+     }},
+    {"--window", "", "", "play in a window of its own instead of the terminal",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.window = true;
        return "";
      }},
     {"--mono", "", "", "show a monochrome display",
@@ -302,6 +310,8 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
     throw;
   } catch (const terminal::TerminalError&) {
     throw;
+  } catch (const window::WindowClosed&) {
+    throw;
   } catch (const std::exception& error) {
     // Anything else is a fault of the program: end with a report, the
     // terminal restored, rather than abort.
@@ -358,7 +368,31 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
 
   std::string report;
   int status = 0;
-  if (p.headless) {
+  if (p.window && p.headless) {
+    std::cerr << info.name << ": --window and --headless (or --keys, --type) exclude each other\n";
+    return 2;
+  }
+  if (p.window) {
+    try {
+      window::WindowOptions options;
+      options.title = info.name;
+      for (char& c : options.title)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      options.monochrome = p.mono;
+      window::WindowHost host(options, sound::MakeTonePlayer(p.mute));
+      std::unique_ptr<tk::Machine> machine;
+      try {
+        status = RunOn(host, p, info, game, report, machine);
+      } catch (const window::WindowClosed&) {
+        // Closing the window ends the program at once, like Ctrl-C on the
+        // terminal, but as the user's own way out: status 0.
+        status = 0;
+      }
+    } catch (const window::WindowError& bad) {
+      std::cerr << info.name << ": no window: " << bad.what() << "\n";
+      return 1;
+    }
+  } else if (p.headless) {
     headless::HeadlessHost::Options options;
     options.monochrome = p.mono;
     headless::HeadlessHost host(options);

@@ -58,7 +58,7 @@ std::string_view Version();
 // program's own install prefix, the data folder the build was configured for.
 std::vector<std::string> DataFilePaths(std::string_view fileName);
 
-// Options: --seed N, --help, --version, --headless, --keys FILE, --type KEYS,
+// Options: --seed N, --help, --version, --window, --headless, --keys FILE, --type KEYS,
 // --mono, --color, --mute, --no-bell, the program's own, and -- to end them;
 // what is left is the command tail. Returns the exit status.
 int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game);

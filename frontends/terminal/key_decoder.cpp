@@ -15,7 +15,7 @@ constexpr char32_t kEsc = 27;
 // (F13-F24 are Shift+F1-F12, F25-F36 Ctrl+, F49-F60 Alt+, as xterm-like
 // terminals number them). Scan 0 for keys the BIOS has no code for.
 std::uint8_t FunctionScan(int n) {
-  if (n >= 1 && n <= 10) return static_cast<std::uint8_t>(58 + n);    // F1-F10: 59-68
+  if (n >= 1 && n <= 10) return tk::FunctionKey(n).scan;              // F1-F10: 59-68
   if (n == 11 || n == 12) return static_cast<std::uint8_t>(122 + n);  // 133, 134
   if (n >= 13 && n <= 22) return static_cast<std::uint8_t>(71 + n);   // Shift: 84-93
   if (n == 23 || n == 24) return static_cast<std::uint8_t>(112 + n);  // 135, 136

@@ -460,11 +460,28 @@ void TerminalHost::Impl::Start() {
     styles[static_cast<std::size_t>(a)] = StyleFor(static_cast<std::uint8_t>(a), depth);
   }
   if (!monochrome) {
-    // Pair 0 is light grey on black, the colour of a fresh text screen.
     const CellStyle plain = StyleFor(0x07, depth);
-    defaultFg = plain.fg;
-    defaultBg = plain.bg;
-    assume_default_colors(defaultFg, defaultBg);
+    if (COLOR_PAIRS > 256) {
+      // Every attribute has a pair of its own, light grey on black included,
+      // and pair 0 is left the terminal's own colours: the library goes back
+      // to pair 0 after every refresh, and going back to the terminal's
+      // colours costs a few bytes where setting light grey on black again
+      // costs some twenty on every echoed key. The margins and the notice are
+      // drawn light grey on black, as the stdscr background.
+      use_default_colors();
+      const int pair = alloc_pair(plain.fg, plain.bg);
+      cchar_t blank{};
+      const wchar_t space[2] = {L' ', L'\0'};
+      setcchar(&blank, space, A_NORMAL, static_cast<short>(pair < 0 ? 0 : pair), nullptr);
+      wbkgrndset(stdscr, &blank);
+    } else {
+      // Too few pairs for all 256 attributes (8-colour terminals reserve pair
+      // 0 and have 63 more):
+      // pair 0 is light grey on black, the colour of a fresh text screen.
+      defaultFg = plain.fg;
+      defaultBg = plain.bg;
+      assume_default_colors(defaultFg, defaultBg);
+    }
   }
   // Nothing of stdscr is pending, so reading keys through it never refreshes it.
   werase(stdscr);

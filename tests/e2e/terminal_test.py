@@ -166,6 +166,10 @@ class Layout(unittest.TestCase):
                 self.assertEqual(rows[r].strip(), "", "row %d" % r)
             for r in range(top, top + 25):
                 self.assertEqual(rows[r][:left].strip() + rows[r][left + 80:].strip(), "")
+            # The margins are black, whatever the terminal's own colours.
+            screen = pane.capture()
+            for r, c in ((0, 0), (top, left - 1), (top + 24, left + 80), (29, 99)):
+                self.assertEqual(screen.cell(r, c).bg, CGA256[0], "margin at %d,%d" % (r, c))
             code_row = rows[top + CODES_ROW + 4]  # codes 80-9F
             self.assertEqual(code_row[left + 4], "Ç")
             self.assertEqual(pane.display("#{cursor_y},#{cursor_x}"),

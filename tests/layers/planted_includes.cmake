@@ -22,6 +22,14 @@ set(cases
   "wordgame/fine.cpp|#include \"toolkit/machine.h\"|no"
   "wordgame/own.cpp|#include \"wordgame/rules.h\"|no"
   "toolkit/std.cpp|#include <string>|no"
+  "toolkit/os_files.cpp|#include <sys/stat.h>|no"
+  "toolkit/os_files.cpp|#include <unistd.h>|no"
+  "toolkit/os_files.cpp|#include <filesystem>|no"
+  "toolkit/os_files.cpp|#include <curses.h>|yes"
+  "toolkit/os_files.h|#include <unistd.h>|yes"
+  "toolkit/files.cpp|#include <fcntl.h>|yes"
+  "wordgame/finder.cpp|#include <filesystem>|yes"
+  "solitaire/saver.cpp|#include <fstream>|yes"
   "solitaire/comment.cpp|// #include <curses.h> would not build here|no"
 )
 set(expected "")

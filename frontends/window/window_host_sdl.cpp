@@ -1,0 +1,493 @@
+// The window host on SDL2's video. SDL is not linked in: its shared library
+// is loaded when the window is opened, so the terminal programs never map
+// it. The window is drawn in software into SDL's window surface (without
+// the GL stack that an accelerated renderer loads), and only the cells that
+// changed are scaled into it and sent to the display.
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontends/window/keys.h"
+#include "frontends/window/layout.h"
+#include "frontends/window/window_host.h"
+#include "toolkit/machine.h"
+
+namespace window {
+
+namespace {
+
+constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+// The longest single block in a key wait with nothing blinking.
+constexpr tk::Micros kLongestBlock = 60'000'000;
+
+// The SDL entry points the host calls, looked up in the shared library. The
+// types come from SDL's own declarations, so a signature cannot drift.
+struct SdlApi {
+// clang-format off
+#define WINDOW_SDL_FUNCTIONS(X) \
+  X(SetHint) \
+  X(InitSubSystem) \
+  X(QuitSubSystem) \
+  X(WasInit) \
+  X(Quit) \
+  X(GetError) \
+  X(CreateWindow) \
+  X(DestroyWindow) \
+  X(GetWindowSurface) \
+  X(UpdateWindowSurface) \
+  X(UpdateWindowSurfaceRects) \
+  X(LockSurface) \
+  X(UnlockSurface) \
+  X(FillRect) \
+  X(WaitEventTimeout) \
+  X(PollEvent) \
+  X(PushEvent) \
+  X(GetDisplayUsableBounds) \
+  X(SetWindowFullscreen) \
+  X(GetWindowFlags) \
+  X(GetWindowID) \
+  X(SetWindowMinimumSize) \
+  X(StartTextInput)
+// clang-format on
+#define WINDOW_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
+  WINDOW_SDL_FUNCTIONS(WINDOW_SDL_MEMBER)
+#undef WINDOW_SDL_MEMBER
+
+  // Loads the library and looks up every entry point; false if any is
+  // missing. The library stays loaded (the sound player may share it).
+  bool Load() {
+    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    bool found = true;
+#define WINDOW_SDL_FIND(name) found = found && Find(handle, "SDL_" #name, name);
+    WINDOW_SDL_FUNCTIONS(WINDOW_SDL_FIND)
+#undef WINDOW_SDL_FIND
+    return found;
+  }
+
+ private:
+  template <typename Function>
+  static bool Find(void* handle, const char* symbolName, Function& out) {
+    void* symbol = dlsym(handle, symbolName);
+    if (symbol == nullptr) return false;
+    // POSIX guarantees that a function's address survives the trip through
+    // void*.
+    out = reinterpret_cast<Function>(symbol);
+    return true;
+  }
+};
+#undef WINDOW_SDL_FUNCTIONS
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+tk::Micros MonotonicMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Whether any part of the screen changes with the blink phase.
+bool Blinks(const raster::Screen& screen) {
+  if (screen.cursorVisible) return true;
+  for (std::size_t i = 1; i < screen.cells.size(); i += 2) {
+    if ((screen.cells[i] & 0x80) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+  WindowOptions options;
+  std::unique_ptr<sound::TonePlayer> player;
+  SdlApi sdl;
+  SDL_Window* window = nullptr;
+  bool videoUp = false;
+
+  raster::Raster raster;
+  raster::Phase drawnPhase;
+  raster::Rect picture;
+  Packing packing;
+  bool wholeWindow = true;  // the surface is new or was uncovered: draw it all
+  bool closed = false;
+
+  std::deque<tk::KeyCode> pending;  // typed, not yet in the machine's buffer
+  std::uint8_t lastScan = 0;        // the PC scan code of the last key press
+  bool dropText = false;            // the text of the last press was typed as a key
+
+  void Open();
+  void Close();
+  void Handle(const SDL_Event& event);
+  void PollEvents();
+  // Blocks for one event or until `micros` have passed.
+  void WaitEvent(tk::Micros micros);
+  void Deliver(tk::Machine& machine);
+  void ThrowIfClosed() const {
+    if (closed) throw WindowClosed();
+  }
+  void Draw(const raster::Screen& screen, raster::Phase phase);
+  SDL_Surface* Surface();
+};
+
+void WindowHost::Impl::Open() {
+  // Without a display there is nothing SDL could open: say so at once,
+  // without loading it.
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+    throw WindowError("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
+  if (!sdl.Load()) {
+    throw WindowError(std::string("the SDL2 library (") + kLibrary +
+                      ") is not installed or lacks its video functions");
+  }
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Software drawing into the window surface: with acceleration SDL would
+  // load the GL stack (about 100 MB) to do the same work.
+  sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw WindowError(std::string("cannot open a window: ") + sdl.GetError());
+  }
+  videoUp = true;
+  SDL_Rect usable{0, 0, kPreferredWidth, kPreferredHeight + 64};
+  if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
+    usable = SDL_Rect{0, 0, kPreferredWidth + 16, kPreferredHeight + 64};
+  }
+  auto [w, h] = FirstSize(usable.w, usable.h);
+  if (options.width > 0 && options.height > 0) {
+    w = options.width;
+    h = options.height;
+  }
+  window = sdl.CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            w, h, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    const std::string why = sdl.GetError();
+    Close();
+    throw WindowError("cannot open a window: " + why);
+  }
+  sdl.SetWindowMinimumSize(window, 160, 120);
+  sdl.StartTextInput();
+  if (Surface() == nullptr) {
+    const std::string why = sdl.GetError();
+    Close();
+    throw WindowError("cannot draw in the window: " + why);
+  }
+}
+
+void WindowHost::Impl::Close() {
+  if (window != nullptr) sdl.DestroyWindow(window);
+  window = nullptr;
+  if (videoUp) {
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl.WasInit(0) == 0) sdl.Quit();
+  }
+  videoUp = false;
+}
+
+SDL_Surface* WindowHost::Impl::Surface() {
+  SDL_Surface* surface = sdl.GetWindowSurface(window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return nullptr;
+  const SDL_PixelFormat& f = *surface->format;
+  packing = Packing{f.Rshift, f.Gshift, f.Bshift, f.Amask};
+  return surface;
+}
+
+void WindowHost::Impl::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          wholeWindow = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Scancode scancode = event.key.keysym.scancode;
+      const std::uint16_t mod = event.key.keysym.mod;
+      const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+      if (enter && (mod & KMOD_ALT) != 0) {
+        if (event.key.repeat == 0) {
+          const bool full = (sdl.GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+          sdl.SetWindowFullscreen(window, full ? 0U : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+          wholeWindow = true;
+        }
+        dropText = true;
+        break;
+      }
+      const KeyDown press = KeyForPress(scancode, mod);
+      if (press.scan == 0 && press.kind == KeyDown::Kind::kIgnore) break;  // a modifier alone
+      lastScan = press.scan;
+      switch (press.kind) {
+        case KeyDown::Kind::kKey:
+          pending.push_back(press.key);
+          dropText = true;
+          break;
+        case KeyDown::Kind::kText:
+          dropText = false;
+          break;
+        case KeyDown::Kind::kIgnore:
+          dropText = true;
+          break;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (dropText) {
+        dropText = false;
+        break;
+      }
+      for (const tk::KeyCode& key : KeysForText(event.text.text, lastScan)) pending.push_back(key);
+      lastScan = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::Impl::PollEvents() {
+  SDL_Event event;
+  while (sdl.PollEvent(&event) != 0) Handle(event);
+}
+
+void WindowHost::Impl::WaitEvent(tk::Micros micros) {
+  const tk::Micros capped = std::clamp<tk::Micros>(micros, 0, kLongestBlock);
+  // Round up, so that a wait for a phase change wakes after it.
+  const int ms = static_cast<int>((capped + 999) / 1000);
+  SDL_Event event;
+  if (sdl.WaitEventTimeout(&event, std::max(ms, 1)) != 0) {
+    Handle(event);
+    PollEvents();
+  }
+}
+
+void WindowHost::Impl::Deliver(tk::Machine& machine) {
+  // A full keyboard buffer drops what does not fit, as on the PC.
+  for (const tk::KeyCode& key : pending) machine.PushKey(key);
+  pending.clear();
+}
+
+void WindowHost::Impl::Draw(const raster::Screen& screen, raster::Phase phase) {
+  drawnPhase = phase;
+  if (wholeWindow) {
+    SDL_Surface* surface = Surface();
+    if (surface == nullptr) return;
+    picture = PictureIn(surface->w, surface->h);
+    raster.Update(screen, phase);
+    if (SDL_MUSTLOCK(surface)) sdl.LockSurface(surface);
+    sdl.FillRect(surface, nullptr, packing.extra);  // black bars
+    ScaleInto(raster.Rgba(), raster::Rect{0, 0, raster::kWidth, raster::kHeight}, picture,
+              static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch),
+              packing);
+    if (SDL_MUSTLOCK(surface)) sdl.UnlockSurface(surface);
+    sdl.UpdateWindowSurface(window);
+    wholeWindow = false;
+    return;
+  }
+  const std::vector<raster::Rect>& changed = raster.Update(screen, phase);
+  if (changed.empty()) return;
+  SDL_Surface* surface = Surface();
+  if (surface == nullptr) return;
+  std::vector<SDL_Rect> rects;
+  rects.reserve(changed.size());
+  if (SDL_MUSTLOCK(surface)) sdl.LockSurface(surface);
+  for (const raster::Rect& part : changed) {
+    const raster::Rect out =
+        ScaleInto(raster.Rgba(), part, picture, static_cast<std::uint8_t*>(surface->pixels),
+                  static_cast<std::size_t>(surface->pitch), packing);
+    if (out.w > 0) rects.push_back(SDL_Rect{out.x, out.y, out.w, out.h});
+  }
+  if (SDL_MUSTLOCK(surface)) sdl.UnlockSurface(surface);
+  if (!rects.empty()) {
+    sdl.UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+  }
+}
+
+WindowHost::WindowHost(WindowOptions options, std::unique_ptr<sound::TonePlayer> player)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+  impl_->Open();
+  impl_->player = std::move(player);
+}
+
+WindowHost::~WindowHost() {
+  impl_->player.reset();  // its thread and device go before the video
+  impl_->Close();
+}
+
+bool WindowHost::Monochrome() const {
+  return impl_->options.monochrome;
+}
+
+void WindowHost::Present(const tk::Machine& machine) {
+  Impl& im = *impl_;
+  im.PollEvents();
+  im.ThrowIfClosed();
+  im.Draw(raster::ScreenOf(machine), raster::PhaseAt(Now()));
+}
+
+void WindowHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
+  Impl& im = *impl_;
+  bool idleCalled = false;
+  for (;;) {
+    im.PollEvents();
+    im.ThrowIfClosed();
+    im.Deliver(machine);
+    if (machine.KeysBuffered() > 0) return;
+    const tk::Micros now = Now();
+    if (deadline && now >= *deadline) return;
+    // The cursor and blinking characters change with the clock while the
+    // program waits; between changes nothing is drawn and the host sleeps.
+    const raster::Screen screen = raster::ScreenOf(machine);
+    im.Draw(screen, raster::PhaseAt(now));
+    if (im.options.onIdle && !idleCalled) {
+      im.options.onIdle();
+      idleCalled = true;
+      continue;  // what the test did may have ended the wait
+    }
+    idleCalled = false;
+    tk::Micros until = deadline.value_or(now + kLongestBlock);
+    if (Blinks(screen)) until = std::min(until, raster::NextPhaseChange(now));
+    im.WaitEvent(until - now);
+  }
+}
+
+void WindowHost::Poll(tk::Machine& machine) {
+  Impl& im = *impl_;
+  im.PollEvents();
+  im.ThrowIfClosed();
+  im.Deliver(machine);
+}
+
+void WindowHost::Sleep(tk::Machine& machine, tk::Micros duration) {
+  Impl& im = *impl_;
+  const tk::Micros end = Now() + duration;
+  for (;;) {
+    im.PollEvents();
+    im.ThrowIfClosed();
+    im.Deliver(machine);
+    const tk::Micros now = Now();
+    if (now >= end) return;
+    const raster::Screen screen = raster::ScreenOf(machine);
+    im.Draw(screen, raster::PhaseAt(now));
+    tk::Micros until = end;
+    if (Blinks(screen)) until = std::min(until, raster::NextPhaseChange(now));
+    im.WaitEvent(until - now);
+  }
+}
+
+tk::Micros WindowHost::Now() {
+  return MonotonicMicros();
+}
+
+double WindowHost::SecondsSinceMidnight() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const time_t seconds = ts.tv_sec;
+  tm local{};
+  localtime_r(&seconds, &local);
+  const double s = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                   static_cast<double>(ts.tv_nsec) / 1e9;
+  // A leap second (tm_sec 60) must not reach 86400.
+  return s < 86400.0 ? s : 86399.999999;
+}
+
+void WindowHost::Tone(int frequency, tk::Micros duration) {
+  if (impl_->player) impl_->player->Play(frequency, duration);
+}
+
+Shot WindowHost::ReadBack() {
+  Impl& im = *impl_;
+  Shot shot;
+  SDL_Surface* surface = im.Surface();
+  if (surface == nullptr) return shot;
+  shot.w = surface->w;
+  shot.h = surface->h;
+  shot.rgb.resize(static_cast<std::size_t>(shot.w) * static_cast<std::size_t>(shot.h) * 3);
+  if (SDL_MUSTLOCK(surface)) im.sdl.LockSurface(surface);
+  std::size_t out = 0;
+  for (int y = 0; y < shot.h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+    for (int x = 0; x < shot.w; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
+      shot.rgb[out++] = static_cast<std::uint8_t>(pixel >> im.packing.redShift);
+      shot.rgb[out++] = static_cast<std::uint8_t>(pixel >> im.packing.greenShift);
+      shot.rgb[out++] = static_cast<std::uint8_t>(pixel >> im.packing.blueShift);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) im.sdl.UnlockSurface(surface);
+  return shot;
+}
+
+raster::Rect WindowHost::Picture() const {
+  return impl_->picture;
+}
+
+raster::Phase WindowHost::DrawnPhase() const {
+  return impl_->drawnPhase;
+}
+
+void WindowHost::SimulateKey(int scancode, std::uint16_t mod, const std::string& text) {
+  Impl& im = *impl_;
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.windowID = im.sdl.GetWindowID(im.window);
+  down.key.state = SDL_PRESSED;
+  down.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  down.key.keysym.mod = mod;
+  im.sdl.PushEvent(&down);
+  if (!text.empty()) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = down.key.windowID;
+    std::strncpy(typed.text.text, text.c_str(), sizeof typed.text.text - 1);
+    im.sdl.PushEvent(&typed);
+  }
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  im.sdl.PushEvent(&up);
+}
+
+void WindowHost::SimulateClose() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  impl_->sdl.PushEvent(&quit);
+}
+
+void WindowHost::SetFullscreen(bool on) {
+  Impl& im = *impl_;
+  im.sdl.SetWindowFullscreen(im.window, on ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0U);
+  im.wholeWindow = true;
+}
+
+bool WindowHost::Fullscreen() const {
+  return (impl_->sdl.GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+}  // namespace window

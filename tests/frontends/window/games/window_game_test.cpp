@@ -1,0 +1,334 @@
+// Both games played in a window on SDL's offscreen driver, keys put into the
+// window's event queue as the desktop would, and the window's pixels read
+// back: they must be the renderer's frame of the machine's page, scaled.
+#include <SDL_keycode.h>
+#include <SDL_scancode.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frontends/raster/raster.h"
+#include "frontends/window/window_host.h"
+#include "solitaire/valdor.h"
+#include "toolkit/machine.h"
+#include "wordgame/zephor.h"
+
+namespace window {
+namespace {
+
+// Thrown by a test's idle hook to end the game it drives.
+struct Done {};
+
+struct Rgb3 {
+  std::uint8_t r, g, b;
+  friend bool operator==(const Rgb3&, const Rgb3&) = default;
+};
+
+Rgb3 PixelOf(const Shot& shot, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.w) +
+                          static_cast<std::size_t>(x)) *
+                         3;
+  return Rgb3{shot.rgb[at], shot.rgb[at + 1], shot.rgb[at + 2]};
+}
+
+// A window pixel that shows dot (x, y): the first of the pixels that do,
+// ceil(x * width / 640) across and ceil(y * height / 200) down (a picture is
+// at least as large as the frame, so every dot has one).
+Rgb3 ShownDot(const Shot& shot, raster::Rect picture, int x, int y) {
+  const auto first = [](int dot, int size, int dots) {
+    return static_cast<int>((static_cast<std::int64_t>(dot) * size + dots - 1) / dots);
+  };
+  return PixelOf(shot, picture.x + first(x, picture.w, raster::kWidth),
+                 picture.y + first(y, picture.h, raster::kHeight));
+}
+
+// A game in a window, with a hook called at every wait for a key.
+class WindowGame {
+ public:
+  explicit WindowGame(bool mono = false, int width = 0, int height = 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions options;
+    options.title = "test";
+    options.monochrome = mono;
+    options.width = width;
+    options.height = height;
+    options.onIdle = [this] {
+      if (onIdle) onIdle();
+    };
+    host = std::make_unique<WindowHost>(options, nullptr);
+    machine = std::make_unique<tk::Machine>(*host);
+  }
+
+  // Runs the game until the hook throws Done.
+  void Run(const std::function<void(tk::Machine&, const tk::GameOptions&)>& game) {
+    tk::GameOptions options;
+    options.seed = 12;
+    options.dataFilePaths = {ZEPHOR_DAT};
+    try {
+      game(*machine, options);
+      FAIL() << "the game ended before the test";
+    } catch (const Done&) {
+    }
+  }
+
+  // The window's pixels equal the renderer's frame of the machine's page at
+  // the phase the window was drawn at, and the bars are black.
+  void ExpectShowsTheMachine() {
+    const Shot shot = host->ReadBack();
+    const raster::Rect picture = host->Picture();
+    ASSERT_GT(picture.w, 0);
+    EXPECT_EQ(picture.w * 3, picture.h * 4);
+    std::vector<std::uint8_t> frame(raster::kFrameBytes);
+    raster::Render(raster::ScreenOf(*machine), host->DrawnPhase(), raster::DisplayFont(), frame);
+    int wrong = 0;
+    for (int y = 0; y < raster::kHeight; ++y) {
+      for (int x = 0; x < raster::kWidth; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y * raster::kWidth + x) * 4;
+        const Rgb3 want{frame[at], frame[at + 1], frame[at + 2]};
+        if (ShownDot(shot, picture, x, y) != want && ++wrong <= 5) {
+          ADD_FAILURE() << "dot " << x << "," << y << " differs";
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{shot.w - 1, shot.h - 1}}) {
+      const bool inBar = x < picture.x || y < picture.y || x >= picture.x + picture.w ||
+                         y >= picture.y + picture.h;
+      if (inBar) {
+        EXPECT_EQ(PixelOf(shot, x, y), (Rgb3{0, 0, 0}));
+      }
+    }
+  }
+
+  std::string Text(int row, int col, int n) const {  // 1-based
+    std::string text;
+    const auto page = machine->ActiveScreen();
+    for (int i = 0; i < n; ++i) {
+      text += static_cast<char>(page[static_cast<std::size_t>(((row - 1) * 80 + col - 1 + i) * 2)]);
+    }
+    return text;
+  }
+
+  std::unique_ptr<WindowHost> host;
+  std::unique_ptr<tk::Machine> machine;
+  std::function<void()> onIdle;
+};
+
+void PlayValdor(tk::Machine& machine, const tk::GameOptions& options) {
+  solitaire::Valdor game(machine, options);
+  game.Run();
+}
+
+void PlayZephor(tk::Machine& machine, const tk::GameOptions& options) {
+  auto game = std::make_unique<wordgame::Zephor>(machine, options);
+  game->Run();
+}
+
+// Writes what the window shows as a PPM file into the folder named by
+// TEXTMODE_SHOTS, when set (the README's screenshots are made this way).
+void SaveShot(const Shot& shot, const std::string& name) {
+  const char* folder = std::getenv("TEXTMODE_SHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  const std::string path = std::string(folder) + "/" + name + ".ppm";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fprintf(file, "P6\n%d %d\n255\n", shot.w, shot.h);
+  std::fwrite(shot.rgb.data(), 1, shot.rgb.size(), file);
+  std::fclose(file);
+}
+
+TEST(WindowGames, TheTitleScreensAreTheRenderersFrames) {
+  // In a window wider than 4:3 (bars left and right) and in a taller one.
+  for (const auto& [game, width, height] :
+       {std::tuple{&PlayValdor, 1400, 960}, std::tuple{&PlayZephor, 1280, 1100}}) {
+    WindowGame w(false, width, height);
+    int idles = 0;
+    w.onIdle = [&] {
+      ++idles;
+      w.ExpectShowsTheMachine();
+      throw Done{};
+    };
+    w.Run(game);
+    EXPECT_EQ(idles, 1);
+  }
+}
+
+TEST(WindowGames, ZephorShowsTheLettersTyped) {
+  WindowGame w;
+  int step = 0;
+  w.onIdle = [&] {
+    if (step == 0) {
+      w.host->SimulateKey(SDL_SCANCODE_X, 0, "x");  // past the title
+      step = 1;
+    } else if (step == 1 && w.Text(22, 22, 5) == "Hit Y") {
+      w.host->SimulateKey(SDL_SCANCODE_Y, KMOD_LSHIFT, "Y");  // choose the word
+      step = 2;
+    } else if (step == 2 && w.Text(22, 24, 5) == "Enter") {
+      ASSERT_EQ(w.Text(23, 37, 3), "   ");
+      w.host->SimulateKey(SDL_SCANCODE_S, KMOD_LSHIFT, "S");
+      w.host->SimulateKey(SDL_SCANCODE_C, 0, "c");
+      w.host->SimulateKey(SDL_SCANCODE_R, KMOD_LSHIFT, "R");
+      step = 3;
+    } else if (step == 3 && w.Text(23, 37, 3) != "   ") {
+      if (w.machine->CursorCol() < 39) return;  // not all typed yet
+      EXPECT_EQ(w.Text(23, 37, 3), "SCR");
+      w.ExpectShowsTheMachine();
+      throw Done{};
+    }
+  };
+  w.Run(PlayZephor);
+  EXPECT_EQ(step, 3);
+}
+
+TEST(WindowGames, TheCursorBlinksInTimeWhileTheGameWaits) {
+  WindowGame w;
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::pair<Clock::time_point, bool>> seen;
+  bool past = false;
+  w.onIdle = [&] {
+    if (!past) {
+      w.host->SimulateKey(SDL_SCANCODE_X, 0, "x");
+      past = true;
+      return;
+    }
+    if (!w.machine->CursorVisible()) return;
+    // The cursor's cell, scan line 7: the cursor's colour when it shows.
+    const Shot shot = w.host->ReadBack();
+    const int x = w.machine->CursorCol() * 8 + 3;
+    const int y = w.machine->CursorRow() * 8 + 7;
+    std::vector<std::uint8_t> off(raster::kFrameBytes);
+    raster::Screen screen = raster::ScreenOf(*w.machine);
+    screen.cursorVisible = false;
+    raster::Render(screen, w.host->DrawnPhase(), raster::DisplayFont(), off);
+    const std::size_t at = static_cast<std::size_t>(y * raster::kWidth + x) * 4;
+    const bool shown =
+        ShownDot(shot, w.host->Picture(), x, y) != Rgb3{off[at], off[at + 1], off[at + 2]};
+    EXPECT_EQ(shown, w.host->DrawnPhase().cursorOn);
+    if (seen.empty() || seen.back().second != shown) seen.emplace_back(Clock::now(), shown);
+    if (seen.size() == 7) throw Done{};
+  };
+  w.Run(PlayValdor);
+  ASSERT_EQ(seen.size(), 7U);
+  // One wait, and the window changes by itself at the phase changes: on,
+  // off, on ... every 8 frames (133.5 ms). No change comes sooner; a busy
+  // test machine may let one pass unseen, but six take well under 2 s.
+  for (std::size_t i = 2; i < seen.size(); ++i) {
+    const auto gap =
+        std::chrono::duration_cast<std::chrono::milliseconds>(seen[i].first - seen[i - 1].first);
+    EXPECT_GE(gap.count(), 100) << "change " << i;
+  }
+  const auto total =
+      std::chrono::duration_cast<std::chrono::milliseconds>(seen.back().first - seen[1].first);
+  EXPECT_LE(total.count(), 2000);
+}
+
+TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
+  for (const auto& game : {PlayValdor, PlayZephor}) {
+    WindowGame w;
+    w.onIdle = [&] { w.host->SimulateClose(); };
+    tk::GameOptions options;
+    options.seed = 3;
+    options.dataFilePaths = {ZEPHOR_DAT};
+    EXPECT_THROW(game(*w.machine, options), WindowClosed);
+  }
+}
+
+TEST(WindowGames, AltEnterTogglesFullScreenAndTypesNothing) {
+  WindowGame w(false, 1280, 960);
+  int step = 0;
+  w.onIdle = [&] {
+    if (step == 0) {
+      EXPECT_FALSE(w.host->Fullscreen());
+      w.host->SimulateKey(SDL_SCANCODE_RETURN, KMOD_LALT, "");
+      step = 1;
+    } else if (step == 1) {
+      EXPECT_TRUE(w.host->Fullscreen());
+      EXPECT_EQ(w.machine->KeysBuffered(), 0U);  // the title still waits
+      w.ExpectShowsTheMachine();                 // drawn again at the new size
+      w.host->SimulateKey(SDL_SCANCODE_KP_ENTER, KMOD_LALT, "");
+      step = 2;
+    } else {
+      EXPECT_FALSE(w.host->Fullscreen());
+      w.ExpectShowsTheMachine();
+      throw Done{};
+    }
+  };
+  w.Run(PlayZephor);
+  EXPECT_EQ(step, 2);
+}
+
+TEST(WindowGames, MonochromeUsesThePhosphor) {
+  WindowGame w(true);
+  w.onIdle = [&] {
+    EXPECT_TRUE(w.machine->IsMono());
+    w.ExpectShowsTheMachine();
+    // Nothing but black, grey and white.
+    const Shot shot = w.host->ReadBack();
+    for (std::size_t i = 0; i < shot.rgb.size(); i += 3) {
+      const std::uint8_t v = shot.rgb[i];
+      ASSERT_TRUE(v == 0x00 || v == 0xAA || v == 0xFF) << int{v};
+      ASSERT_EQ(shot.rgb[i + 1], v);
+      ASSERT_EQ(shot.rgb[i + 2], v);
+    }
+    throw Done{};
+  };
+  w.Run(PlayValdor);
+}
+
+TEST(WindowGames, Screenshots) {
+  // The board of each game after a few keys, for the README (saved when
+  // TEXTMODE_SHOTS names a folder); it must be the renderer's frame too.
+  {
+    WindowGame w(false, 1280, 960);
+    int step = 0;
+    w.onIdle = [&] {
+      if (step++ == 0) {
+        w.host->SimulateKey(SDL_SCANCODE_X, 0, "x");
+        return;
+      }
+      w.ExpectShowsTheMachine();
+      SaveShot(w.host->ReadBack(), "valdor");
+      throw Done{};
+    };
+    w.Run(PlayValdor);
+  }
+  {
+    WindowGame w(false, 1280, 960);
+    int step = 0;
+    const std::vector<std::pair<int, std::string>> keys = {{SDL_SCANCODE_X, "x"},
+                                                           {SDL_SCANCODE_N, "n"}};
+    w.onIdle = [&] {
+      if (step < 2) {
+        w.host->SimulateKey(keys[static_cast<std::size_t>(step)].first, 0,
+                            keys[static_cast<std::size_t>(step)].second);
+        ++step;
+        return;
+      }
+      // Two guesses, each when the game asks for it.
+      const auto guess = [&](const std::string& word) {
+        for (char c : word) {
+          w.host->SimulateKey(SDL_SCANCODE_A + (c - 'A'), KMOD_LSHIFT, std::string(1, c));
+        }
+        w.host->SimulateKey(SDL_SCANCODE_RETURN, 0, "");
+        ++step;
+      };
+      if (step == 2) return guess("STREAM");
+      if (step == 3 && w.Text(4, 4, 8) == "Guess  2") return guess("CREAMS");
+      if (step != 4 || w.Text(5, 4, 8) != "Guess  3") return;
+      w.ExpectShowsTheMachine();
+      SaveShot(w.host->ReadBack(), "zephor");
+      throw Done{};
+    };
+    w.Run(PlayZephor);
+  }
+}
+
+}  // namespace
+}  // namespace window
