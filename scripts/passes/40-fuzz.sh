@@ -1,6 +1,8 @@
 # The fuzz targets under libFuzzer (Debian's clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer), side by side, each for a fixed number of runs
-# from its seeds in tests/fuzz/corpus and the inputs in tests/fuzz/regressions.
+# from its seeds in tests/fuzz/corpus and the inputs in tests/fuzz/regressions;
+# beside them the soak, a million random keys per game in the same sanitized
+# build.
 # A crash, a sanitizer report, a broken invariant or a hang fails the pass;
 # the input that did it is kept in build/fuzz/crashes, to be added to
 # tests/fuzz/regressions/<target>/ with the fix.
@@ -37,8 +39,22 @@ for target in "${!runs[@]}"; do
     "$work/$target" >"build/fuzz/$target.log" 2>&1 &
   pids[$target]=$!
 done
+for game in valdor zephor; do
+  "$bin/soak" "$game" $((1000000 * scale)) >"build/fuzz/soak_$game.log" 2>&1 &
+  pids[soak_$game]=$!
+done
 failed=()
 for target in "${!pids[@]}"; do
+  if [[ "$target" == soak_* ]]; then
+    if wait "${pids[$target]}"; then
+      cat "build/fuzz/$target.log"
+    else
+      echo "$target: FAILED"
+      tail -40 "build/fuzz/$target.log"
+      failed+=("$target")
+    fi
+    continue
+  fi
   if wait "${pids[$target]}"; then
     echo "fuzz $target: $((runs[$target] * scale)) runs," \
       "$(grep -o 'cov: [0-9]*' "build/fuzz/$target.log" | tail -1)," \
@@ -50,6 +66,6 @@ for target in "${!pids[@]}"; do
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "Fuzz targets that failed: ${failed[*]}"
+  echo "Failed: ${failed[*]}"
   exit 1
 fi

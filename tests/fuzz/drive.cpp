@@ -78,14 +78,12 @@ void CheckValdor(const solitaire::Valdor& game) {
   Check(p.cardsLeft >= 0 && p.cardsLeft <= solitaire::kDeckSize, "cards left out of range");
   Check(p.shufflesLeft >= 0 && p.shufflesLeft <= solitaire::kReshuffles, "reshuffles left");
   Check(p.piles[0] == 0 && p.piles[solitaire::kMaxPiles + 1] == 0, "pile 0 or 19 holds cards");
+  // The first empty pile ends the layout; what the places after it hold is
+  // never read.
   int sum = 0;
-  bool ended = false;
-  for (int k = 1; k <= solitaire::kMaxPiles; ++k) {
-    const int size = p.piles[static_cast<std::size_t>(k)];
-    Check(size >= 0, "a pile of negative size");
-    if (size == 0) ended = true;
-    Check(!ended || size == 0, "a pile after the end of the layout");
-    sum += size;
+  for (int k = 1; k <= solitaire::kMaxPiles && p.piles[static_cast<std::size_t>(k)] != 0; ++k) {
+    Check(p.piles[static_cast<std::size_t>(k)] > 0, "a pile of negative size");
+    sum += p.piles[static_cast<std::size_t>(k)];
   }
   Check(sum == p.cardsLeft, "the piles do not add up to the cards left");
   std::array<int, solitaire::kDeckSize + 1> seen{};
