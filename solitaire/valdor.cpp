@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "solitaire/solver.h"
 #include "toolkit/dwindow.h"
 #include "toolkit/game_kit.h"
 #include "toolkit/keys.h"
@@ -39,8 +40,18 @@ constexpr std::int16_t kErrBadEntry = 3;
 constexpr std::int16_t kErrNoShuffles = 7;
 
 constexpr char kDownArrow = 25;
+// The character codes of the Enter and Backspace keys.
+constexpr int kEnterChar = 13;
+constexpr int kBackspaceChar = 8;
 constexpr int kTitleAnimationTicks = 3;
 constexpr int kErrorPauseTicks = 20;
+
+// A hint: typed as ?, shown about two seconds, found within this many
+// positions (a fixed count, so the same game gives the same hint).
+constexpr std::string_view kHintKey = "?";
+constexpr int kHintPauseTicks = 36;
+constexpr std::int64_t kHintPositions = 2'000'000;
+constexpr std::size_t kHintTableBytes = std::size_t{16} << 20;
 
 constexpr std::string_view kTitle = "Valdorette";
 constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
@@ -61,7 +72,11 @@ std::string_view ErrorMessage(int code) {
 }  // namespace
 
 Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
-    : machine_(machine), seed_(options.seed), console_(machine), textList_(kTextList) {}
+    : machine_(machine),
+      seed_(options.seed),
+      hints_(options.hints),
+      console_(machine),
+      textList_(kTextList) {}
 
 void Valdor::Run() {
   // The colours to give back at the exit, read before anything is drawn.
@@ -101,6 +116,8 @@ Valdor::Step Valdor::Dispatch(Step step) {
       return Reshuffle();
     case Step::kEndOfGame:
       return EndOfGame();
+    case Step::kShowHint:
+      return ShowHint();
   }
   return Step::kMovePrompt;
 }
@@ -141,6 +158,10 @@ void Valdor::PrintCardsLeft() {
 
 void Valdor::LoadPosition(const Position& position) {
   position_ = position;
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.Locate(kCounterRow, kShufflesCol);
+  console_.PrintNumber(position_.shufflesLeft, true);
+  PrintCardsLeft();
   for (int f = 1; f <= kFoundations; ++f) {
     if (position_.FoundationTop(f) != 0) DrawFoundation(f, position_.FoundationTop(f));
   }
@@ -378,6 +399,7 @@ Valdor::Step Valdor::NewGame() {
   console_.SetColor(kWhite, colours_.tableBack);
   console_.ClearScreen();
   position_ = NewDeck();
+  hintUsed_ = false;
   DrawHeader();
   ShuffleAndDeal(position_, [this] { return random_.RandomNumber(); });
   DrawTableau();
@@ -403,11 +425,12 @@ Valdor::Step Valdor::ReadMove() {
   } else {
     console_.PrintText("   What is your move ");
   }
-  const std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
+  std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
+  if (hints_) accepted += kHintKey;
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;
-    if (ascii == 13) break;
-    if (ascii == 8) {
+    if (ascii == kEnterChar) break;
+    if (ascii == kBackspaceChar) {
       if (!typed_.empty()) {
         std::int16_t row = 0;
         std::int16_t col = 0;
@@ -428,6 +451,7 @@ Valdor::Step Valdor::ReadMove() {
 
   if (typed_ == "Q") return Step::kEndOfGame;
   if (typed_ == "H") return Step::kShowHelp;
+  if (hints_ && typed_ == kHintKey) return Step::kShowHint;
   if (typed_ == "S") {
     if (position_.shufflesLeft != 0) return Step::kReshuffle;
     if (position_.drawOpen) {
@@ -523,6 +547,38 @@ Valdor::Step Valdor::Reshuffle() {
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 
+Valdor::Step Valdor::ShowHint() {
+  // The solver from this very position, with the game's generator as it
+  // stands: the reshuffles it tries are the ones the game would make.
+  hintUsed_ = true;
+  SolveLimits limits;
+  limits.positions = kHintPositions;
+  limits.tableBytes = kHintTableBytes;
+  const SolveResult result = Solve(position_, random_, limits);
+  std::string text = "No hint: the search ran out";
+  int card = 0;
+  if (result.outcome == SolveResult::Outcome::kWin && !result.line.empty()) {
+    const LineStep& next = result.line.front();
+    text = HintText(next);
+    if (next.kind != LineStep::Kind::kReshuffle) card = next.card;
+  } else if (result.outcome == SolveResult::Outcome::kNoWin) {
+    text = "No win from here";
+  }
+  console_.Locate(kPromptRow, kPromptCol);
+  tk::ClearToEnd(machine_);
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.PrintText(text, true);
+  arrow_.shown = tk::kFalse;
+  if (card != 0) MarkCard(card);
+  tk::PauseTicks(machine_, kHintPauseTicks);
+  if (arrow_.shown != 0) {
+    console_.Locate(arrow_.row, arrow_.col);
+    console_.PrintText(" ", true);
+    console_.SetColor(kWhite, colours_.tableBack);
+  }
+  return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
+}
+
 // --- the end of a game ------------------------------------------------------
 
 Valdor::Step Valdor::EndOfGame() {
@@ -601,6 +657,10 @@ void Valdor::ShowStatistics() {
 }
 
 void Valdor::ShowEndChoices() {
+  if (hintUsed_) {
+    console_.Locate(16, 27);
+    console_.PrintText("Hints were used in this game", true);
+  }
   if (!Won(position_)) {
     console_.Locate(18, 27);
     console_.PrintText("Hit R to resume last game", true);

@@ -41,6 +41,7 @@ class Valdor {
     kShowHelp,
     kReshuffle,
     kEndOfGame,
+    kShowHint,  // ? at a prompt, with hints on
   };
 
   // The colour choices of the start-up.
@@ -73,7 +74,8 @@ class Valdor {
     std::int16_t shown = tk::kFalse;
   };
 
-  // With options.seed, deals from that seed instead of the clock.
+  // With options.seed, deals from that seed instead of the clock; with
+  // options.hints, ? at a prompt shows the next move of a winning line.
   explicit Valdor(tk::Machine& machine, const tk::GameOptions& options = {});
 
   // The whole program: start-up, title, then game after game. Returns only
@@ -86,7 +88,8 @@ class Valdor {
 
   // Start-up: the colours, the help page, the generator and the title.
   void SolitaireStartUp();
-  // Puts a position on the table and draws its foundations and tableau.
+  // Puts a position on the table and draws its counters, foundations and
+  // tableau.
   void LoadPosition(const Position& position);
 
   // A read-only view of the state.
@@ -147,6 +150,7 @@ class Valdor {
   Step ShowHelp();
   Step Reshuffle();
   Step EndOfGame();
+  Step ShowHint();
 
   // End-of-game steps.
   void ClearPlayArea();
@@ -158,6 +162,7 @@ class Valdor {
 
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
+  bool hints_ = false;
   tk::Console console_;
   tk::Random random_;
   tk::DataList textList_;
@@ -177,6 +182,8 @@ class Valdor {
   Placement placement_;
   std::int16_t errorCode_ = 0;
   long tableauDraws_ = 0;
+  // A hint was shown in this game (said on its end screen).
+  bool hintUsed_ = false;
 };
 
 }  // namespace solitaire

@@ -5,7 +5,7 @@
 // 12 invalid access code (and 29 write fault, 30 read fault, 31 general
 // failure for system errors that have no closer DOS code).
 //
-// The handle is the operating system's file descriptor, but only a handle
+// The handle is the operating system's file descriptor (never 0 to 2), but only a handle
 // that FileOpen or FileCreate of the same object gave out and that is not
 // closed yet is the program's: any other number (0 to 2, which belong to the
 // terminal, a closed handle whose number the system has since given to

@@ -56,6 +56,18 @@ std::int16_t OpenHandle(const char* path, int flags, mode_t mode, std::int16_t& 
     err = OpenError(errno, path);
     return 0;
   }
+  if (fd <= STDERR_FILENO) {
+    // 0 to 2 are the terminal's even where the program was started with one
+    // of them closed: a file gets a number above them.
+    const int above = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int error = errno;
+    ::close(fd);
+    if (above < 0) {
+      err = OpenError(error, path);
+      return 0;
+    }
+    fd = above;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);

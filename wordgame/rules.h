@@ -58,7 +58,8 @@ struct TopWord {
   std::int16_t guesses = 0;
   std::int16_t score = 0;
   float difficulty = 0.0F;
-  float total = 0.0F;  // 0: an empty entry
+  float total = 0.0F;   // 0: an empty entry
+  bool hinted = false;  // found with hints
 };
 using TopWords = std::array<TopWord, 5>;
 

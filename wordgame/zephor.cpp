@@ -20,6 +20,13 @@ namespace {
 constexpr std::string_view kWordFileName = "ZEPHOR.DAT";
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kDictionaryMark = 249;
+// After a word found with hints, in today's top words and its result line.
+constexpr std::string_view kHintMark = "?";
+constexpr int kHintMarkColumn = 20;
+// The hint box: the interior of the box on row 23 under the board.
+constexpr int kHintRow = 23;
+constexpr int kHintLeft = 22;
+constexpr int kHintWidth = 36;
 // The word file is read in four blocks of 1500 words (9000 bytes).
 constexpr int kBlockWords = 1500;
 constexpr std::uint16_t kBlockBytes = 9000;
@@ -113,6 +120,8 @@ Zephor::View Zephor::Look() const {
   view.topWords = topWords;
   view.wordFilePath = wordFilePath;
   view.wordCount = wordCount;
+  view.clues = clues;
+  view.hinted = hinted;
   view.dictionary = dictionary;
   return view;
 }
@@ -299,6 +308,10 @@ void Zephor::EnterWord(std::int16_t enableKeys) {
     const std::string k = tk::UpperCase(tk::CharOf(ascii));
     const int code = tk::CharCode(k);
     if (code == 13) return;
+    if (k == "?" && enableKeys != 0 && options_.hints) {
+      ShowHint();
+      continue;
+    }
     if (code == 8) {
       if (entry.empty()) {
         tk::ErrorBeep(console_);
@@ -381,6 +394,9 @@ Zephor::Step Zephor::StartWord() {
   guessRow = kFirstGuessRow;
   guessCol = kGuessColumns[0];
   lineWidths.fill(0);
+  clues.clear();
+  hinted = false;
+  hintShown = false;
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kFullScreenInterior);
   windowSpec.frameType = 1;
@@ -389,8 +405,40 @@ Zephor::Step Zephor::StartWord() {
   tk::SetWindowRect(windowSpec, {23, 22, 23, 57});
   windowSpec.explode = 0;
   tk::DrawWindow(console_, windowSpec, title);
-  Put(23, 23, "Hit F1 for Help.  Hit F10 to Stop.");
+  PrintHelpLine();
   return Step::kNextGuess;
+}
+
+void Zephor::PrintHelpLine() {
+  Put(23, 23, "Hit F1 for Help.  Hit F10 to Stop.");
+}
+
+void Zephor::ShowHint() {
+  if (!solver_) {
+    std::vector<std::string> words;
+    for (int i = 1; i <= wordCount; ++i) words.emplace_back(Word(i));
+    solver_ = std::make_unique<Solver>(std::move(words));
+  }
+  const std::size_t left = solver_->Candidates(clues).size();
+  const Solver::Choice next = solver_->Next(clues);
+  std::string text;
+  if (left == 0) {
+    text = "No word fits - try " + next.guess;
+  } else {
+    text = "Try " + next.guess + " - " + std::to_string(left) + (left == 1 ? " word" : " words") +
+           " left";
+  }
+  // Centred in the box; the entry's cursor stays where it was.
+  const int row = machine_.CursorRow() + 1;
+  const int col = machine_.CursorCol() + 1;
+  const auto before = static_cast<std::size_t>((kHintWidth - static_cast<int>(text.size())) / 2);
+  std::string line(before, ' ');
+  line += text;
+  line.resize(static_cast<std::size_t>(kHintWidth), ' ');
+  Put(kHintRow, kHintLeft, line);
+  console_.Locate(row, col, 1);
+  hinted = true;
+  hintShown = true;
 }
 
 Zephor::Step Zephor::NextGuess() {
@@ -432,10 +480,20 @@ Zephor::Step Zephor::AskGuess() {
 Zephor::Step Zephor::ScoreGuess() {
   hits = CountHits(guess, secretCode);
   foundFlag = FindWord();
+  clues.push_back({guess, hits});
   // The count and the mark never reach the board's frame.
   const int room = kLastBoardColumn - machine_.CursorCol();
   console_.PrintText(HitsText(hits, foundFlag != 0, room));
   lineWidths[GuessPlace()] = static_cast<std::int16_t>(machine_.CursorCol() + 1 - guessCol);
+  if (hintShown) {
+    // The hint served its guess: the box shows the keys again.
+    const int row = machine_.CursorRow() + 1;
+    const int col = machine_.CursorCol() + 1;
+    Put(kHintRow, kHintLeft, std::string(static_cast<std::size_t>(kHintWidth), ' '));
+    PrintHelpLine();
+    console_.Locate(row, col);
+    hintShown = false;
+  }
   if (hits == kWordLength) return Step::kShowWin;
   guessRow = static_cast<std::int16_t>(guessRow + 1);
   if (guessCount % kGuessesPerColumn == 0) {
@@ -523,6 +581,7 @@ void Zephor::ShowResultLine() {
   Put(18, 48, "DIFFICULTY");
   Put(18, 62, "TOTAL");
   Put(19, 13, currentWord);
+  if (hinted) Put(19, kHintMarkColumn, kHintMark);
   console_.Locate(19, 26);
   console_.PrintUsing("###", guessCount);
   console_.Locate(19, 39);
@@ -569,6 +628,7 @@ Zephor::Step Zephor::ShowTopWords() {
   won.score = tk::RoundToInt(wordValue);
   won.difficulty = difficulty;
   won.total = total;
+  won.hinted = hinted;
   InsertTopWord(topWords, won);
 
   for (std::size_t k = 0; k < topWords.size(); ++k) {
@@ -576,6 +636,7 @@ Zephor::Step Zephor::ShowTopWords() {
     if (line.total == 0.0F) break;
     const int row = static_cast<int>(k) + 8;
     Put(row, 13, line.word);
+    if (line.hinted) Put(row, kHintMarkColumn, kHintMark);
     console_.Locate(row, 26);
     console_.PrintUsing("###", line.guesses);
     console_.Locate(row, 38);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "toolkit/random.h"
 #include "toolkit/types.h"
 #include "wordgame/rules.h"
+#include "wordgame/solver.h"
 
 namespace wordgame {
 
@@ -58,6 +60,10 @@ class Zephor {
     // The path LoadDictionary opened (empty before it ran).
     std::string wordFilePath;
     std::int16_t wordCount = 0;
+    // The guesses of the current word and their hit counts.
+    Clues clues;
+    // A hint was shown for the current word.
+    bool hinted = false;
     // Element i (0..wordCount) at bytes 6i..6i+5, element 0 never loaded.
     std::span<const std::uint8_t> dictionary;
   };
@@ -107,6 +113,8 @@ class Zephor {
   // The place 0..44 of the current guess line on the board.
   std::size_t GuessPlace() const;
   void PrintGuessPrompt();
+  void ShowHint();
+  void PrintHelpLine();
   void ShowResultLine();
   void Put(int row, int col, std::string_view text);
   bool WordsAreLetters() const;
@@ -149,6 +157,13 @@ class Zephor {
   // board (3 columns of 15 rows), mark included: blanking the place again
   // blanks at least these.
   std::array<std::int16_t, 45> lineWidths{};
+  // The guesses of the current word and their hit counts, for the hints.
+  Clues clues;
+  // With hints: one was shown for the current word, and it is on row 23.
+  bool hinted = false;
+  bool hintShown = false;
+  // Built at the first hint: the table of all pairs takes a moment.
+  std::unique_ptr<Solver> solver_;
 
   tk::Machine& machine_;
   tk::Console console_;

@@ -192,15 +192,16 @@ struct ArrowCase {
   std::string typed;
   int row;
   int col;
+  std::string shown;  // rows `row` and `row + 1` while the message is up
 };
 
 TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
   const std::vector<ArrowCase> cases = {
       // A card under another card of its pile.
-      {{{"2C", "4D", "6S"}}, "4D", 5, 11},
+      {{{"2C", "4D", "6S"}}, "4D", 5, 11, "          ↓\n         246\n"},
       // A King whose foundation is only up to the Jack, with the next
       // suit's Ace on top of a pile.
-      {{{"2C", "KH"}, {"AD"}}, "KH", 5, 11},
+      {{{"2C", "KH"}, {"AD"}}, "KH", 5, 11, "          ↓\n         2K     A\n"},
       // The third card of the second pile of line 2 (pile 10).
       {{{"2C", "3C", "4C"},
         {"5C", "6C", "7C"},
@@ -214,7 +215,8 @@ TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
         {"5S", "6S", "7H"}},
        "7H",
        10,
-       20},
+       20,
+       "                   ↓\n         234     567\n"},
   };
   for (const ArrowCase& c : cases) {
     Rig rig;
@@ -224,7 +226,7 @@ TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
     ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, c.typed + "{Enter}"));
     const tk::ScreenImage* shot = ShotWithMessage(rig, "That card can't be moved.");
     ASSERT_NE(shot, nullptr) << c.typed;
-    EXPECT_EQ(ImageChar(*shot, c.row, c.col), 25) << c.typed;
+    EXPECT_EQ(Rows(*shot, c.row, c.row + 1), c.shown) << c.typed;
     EXPECT_EQ(ImageAttr(*shot, c.row, c.col), kBlinkTable) << c.typed;
     EXPECT_EQ(rig.game.arrow().row, c.row);
     EXPECT_EQ(rig.game.arrow().col, c.col);
@@ -335,18 +337,33 @@ TEST(Draw, AfterTheDrawNoShufflesAreLeft) {
 TEST(EndOfGame, QuitAtTheFirstPromptShowsTheStatistics) {
   Rig rig;
   ASSERT_TRUE(rig.RunProgram("Q{Enter}"));
-  const std::vector<std::pair<int, std::string>> lines = {
-      {8, std::string(26, ' ') + "Score for this game is 0"},
-      {10, std::string(22, ' ') + "You've won 0 games and lost 1 game"},
-      {12, std::string(22, ' ') + "Average score this session is   0.0"},
-      {14, std::string(22, ' ') + "Average number of cards left is 52.0"},
-      {18, std::string(26, ' ') + "Hit R to resume last game"},
-      {20, std::string(28, ' ') + "Hit Q to return to DOS"},
-      {22, std::string(23, ' ') + "Hit any other key for a new game"},
-  };
-  for (const auto& [row, text] : lines) EXPECT_EQ(Trimmed(rig.Row(row)), text) << "row " << row;
-  for (int row : {6, 7, 9, 16, 24, 25}) EXPECT_EQ(Trimmed(rig.Row(row)), "") << "row " << row;
-  EXPECT_EQ(Trimmed(rig.Row(2)).substr(6, 10), "Valdorette") << "the header stays";
+  // The header stays; the board gives way to the score and the choices.
+  EXPECT_EQ(Rows(rig.machine.ActiveScreen(), 1, 25),
+            "\n"
+            "      Valdorette                                          Deal    Cards\n"
+            "                                                            2       52\n"
+            "\n"
+            "\n"
+            "\n"
+            "\n"
+            "                          Score for this game is 0\n"
+            "\n"
+            "                      You've won 0 games and lost 1 game\n"
+            "\n"
+            "                      Average score this session is   0.0\n"
+            "\n"
+            "                      Average number of cards left is 52.0\n"
+            "\n"
+            "\n"
+            "\n"
+            "                          Hit R to resume last game\n"
+            "\n"
+            "                            Hit Q to return to DOS\n"
+            "\n"
+            "                       Hit any other key for a new game\n"
+            "\n"
+            "\n"
+            "\n");
 }
 
 TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
@@ -451,10 +468,16 @@ TEST(EndOfGame, WinScoresAndPlaysTheFanfare) {
       for (int f : {500, 1000, 1500, 2000, 2500}) expected.push_back(f);
     }
     EXPECT_EQ(tones, expected) << c.shufflesLeft << " reshuffles left";
-    // The four suits blink over the marks, in foundation order.
-    const std::vector<std::pair<int, std::uint8_t>> marks = {{9, 4}, {11, 6}, {13, 3}, {15, 5}};
-    for (const auto& [col, symbol] : marks) {
-      EXPECT_EQ(rig.CharAt(3, col), symbol);
+    // The four Kings home, and the four suits blinking over the marks of
+    // the finished suits, in foundation order.
+    EXPECT_EQ(Rows(rig.machine.ActiveScreen(), 1, 4),
+              "                           K     K     K     K\n"
+              "      Valdorette           ♦     ♠     ♥     ♣            Deal    Cards\n"
+              "        ♦ ♠ ♥ ♣                ♦     ♠     ♥     ♣          " +
+                  std::to_string(c.shufflesLeft) +
+                  "       0\n"
+                  "                               K     K     K     K\n");
+    for (const int col : {9, 11, 13, 15}) {
       EXPECT_EQ(rig.AttrAt(3, col) & 0x80, 0x80) << "blinking at column " << col;
     }
     EXPECT_EQ(rig.AttrAt(3, 9) & 0x0F, 4) << "diamonds in red";

@@ -44,6 +44,7 @@ struct RigOptions {
   std::string tail;
   bool monochrome = false;
   std::uint64_t seed = 1;
+  bool hints = false;
 };
 
 class Rig {
@@ -51,7 +52,7 @@ class Rig {
   explicit Rig(const RigOptions& options = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, tk::GameOptions{options.seed, {}}) {}
+        game(machine, tk::GameOptions{options.seed, {}, options.hints}) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.

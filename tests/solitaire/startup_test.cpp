@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rig.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using solitaire_test::ImageRow;
 using solitaire_test::Rig;
 using solitaire_test::RigOptions;
 using solitaire_test::Step;
+using test_support::Rows;
 
 std::string Trimmed(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
@@ -129,8 +131,25 @@ TEST(StartUp, TitleScreenWithoutColourIsPlain) {
   Rig rig(RigOptions{"/b", false, 1});
   rig.host.Type("x");
   rig.game.SolitaireStartUp();
-  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(28, ' ') + "Press any key to begin");
-  EXPECT_EQ(Cut(rig.Row(12), 33, 10), "Valdorette");
+  // The four suits eight cells tall, the title still, the credits.
+  EXPECT_EQ(Rows(rig.machine.ActiveScreen(), 8, 24),
+            "       ♠                                                             ♣♣♣\n"
+            "      ♠♠♠          ♥♥ ♥♥                                ♦            ♣♣♣\n"
+            "     ♠♠♠♠♠        ♥♥♥♥♥♥♥                              ♦♦♦         ♣♣ ♣ ♣♣\n"
+            "    ♠♠♠♠♠♠♠       ♥♥♥♥♥♥♥                             ♦♦♦♦♦        ♣♣♣♣♣♣♣\n"
+            "    ♠♠♠♠♠♠♠       ♥♥♥♥♥♥♥       Valdorette           ♦♦♦♦♦♦♦       ♣♣ ♣ ♣♣\n"
+            "    ♠♠ ♠ ♠♠        ♥♥♥♥♥                              ♦♦♦♦♦           ♣\n"
+            "       ♠            ♥♥♥                                ♦♦♦           ♣♣♣\n"
+            "      ♠♠♠            ♥                                  ♦\n"
+            "\n"
+            "\n"
+            "                                                             Written by\n"
+            "                                                             the contributors\n"
+            "                                                             How to play:\n"
+            "                                                             see the README\n"
+            "                                                             Rel. 3.0  9/89\n"
+            "\n"
+            "                            Press any key to begin\n");
   EXPECT_EQ(rig.AttrAt(12, 33), 0x0F);
   EXPECT_EQ(rig.AttrAt(22, 62), 0x0F);
   EXPECT_EQ(rig.machine.KeysBuffered(), 0U);
@@ -149,12 +168,15 @@ TEST(Help, PageLayout) {
   Rig rig;
   rig.StartAndDeal();
   const tk::ScreenImage& help = rig.game.helpImage();
-  // The frame around the whole screen with its title.
-  EXPECT_EQ(ImageChar(help, 1, 1), 201);
-  EXPECT_EQ(Cut(ImageRow(help, 1), 2, 24), "[How to play Valdorette]");
+  // The frame around the whole screen with its title, and the hint at
+  // its foot.
+  EXPECT_EQ(Rows(help, 1, 2),
+            "╔[How to play Valdorette]══════════════════════════════════════════════════════╗\n"
+            "║                                                                              ║\n");
+  EXPECT_EQ(Rows(help, 24, 25),
+            "║                         <Hit any key to continue>                            ║\n"
+            "╚══════════════════════════════════════════════════════════════════════════════╝\n");
   EXPECT_EQ(ImageAttr(help, 1, 3), 0x1E) << "title in yellow on blue";
-  EXPECT_EQ(ImageChar(help, 25, 80), 188);
-  EXPECT_EQ(Cut(ImageRow(help, 24), 27, 25), "<Hit any key to continue>");
   EXPECT_EQ(ImageAttr(help, 24, 27), 30);
   EXPECT_EQ(ImageAttr(help, 10, 40), 31);
   // Twenty lines at column 8: paragraphs split by empty rows, their first

@@ -56,7 +56,9 @@ class NoDescriptorLeft {
  public:
   NoDescriptorLeft() {
     ::getrlimit(RLIMIT_NOFILE, &saved_);
-    const int lowestFree = ::dup(0);
+    // The system gives out the lowest free number.
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(lowestFree, 0);
     ::close(lowestFree);
     rlimit lowered = saved_;
     lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
@@ -381,6 +383,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHandleCase{"ReadClosedAndReused", false, Handle::kClosedReused, 6},
                       BadHandleCase{"WriteClosedAndReused", true, Handle::kClosedReused, 6}),
     [](const ::testing::TestParamInfo<BadHandleCase>& p) { return p.param.label; });
+
+// Handles 0 to 2 are the terminal's: a program started with one of them
+// closed still gets a number above them for its files.
+TEST_F(FilesTest, NeverGivesOutTheTerminalsNumbers) {
+  const std::string path = MakeFile("words.dat", 10);
+  for (int standard = 0; standard <= 2; ++standard) {
+    const int saved = ::fcntl(standard, F_DUPFD_CLOEXEC, 10);
+    ASSERT_GE(saved, 0);
+    ::close(standard);
+    std::int16_t opened = 0, created = 0, err = -9, createErr = -9;
+    files.FileOpen(path, 0, 0, opened, err);
+    files.FileCreate(Path("new.dat"), 0, created, createErr);
+    ::dup2(saved, standard);
+    ::close(saved);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(createErr, 0);
+    EXPECT_GT(opened, 2) << "closed " << standard;
+    EXPECT_GT(created, 2) << "closed " << standard;
+    files.FileClose(opened);
+    files.FileClose(created);
+  }
+}
 
 // --- creating -------------------------------------------------------------------
 

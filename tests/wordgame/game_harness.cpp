@@ -38,6 +38,7 @@ GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machi
   tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
   gameOptions.dataFilePaths = options.wordFilePaths;
+  gameOptions.hints = options.hints;
   game = std::make_unique<Zephor>(machine, gameOptions);
   host.recordPresents = options.recordPresents;
   host.Type(options.keys);

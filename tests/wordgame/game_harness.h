@@ -33,6 +33,7 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed = 1;
   std::vector<std::string> wordFilePaths = {ZEPHOR_SOURCE_DAT};
   bool recordPresents = false;
+  bool hints = false;  // ? at the guess entry shows a hint
 };
 
 struct GameRun {

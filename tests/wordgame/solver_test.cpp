@@ -1,0 +1,230 @@
+// The solver: the candidates left by the clues, its choices, its whole
+// games replayed through the real game, and the reports.
+#include "wordgame/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game_harness.h"
+#include "support/screen_rows.h"
+#include "toolkit/console.h"
+#include "wordgame/rules.h"
+
+namespace wordgame::testing {
+namespace {
+
+std::vector<std::string> FileWords() {
+  std::ifstream in(ZEPHOR_SOURCE_DAT, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto words = WordsOfFile(bytes);
+  EXPECT_TRUE(words.has_value());
+  return words.value_or(std::vector<std::string>{});
+}
+
+// One solver for the whole suite: building the table of pairs takes a moment.
+const Solver& TheSolver() {
+  static const Solver solver(FileWords());
+  return solver;
+}
+
+// The filter as the rules define it: every word whose hits for each guess
+// are that guess's count.
+std::vector<int> BruteForce(const std::vector<std::string>& words, const Clues& clues) {
+  std::vector<int> left;
+  for (int i = 0; i < static_cast<int>(words.size()); ++i) {
+    const LetterCodes code = CodesOf(words[static_cast<std::size_t>(i)]);
+    if (std::all_of(clues.begin(), clues.end(),
+                    [&](const Clue& c) { return CountHits(c.guess, code) == c.hits; })) {
+      left.push_back(i);
+    }
+  }
+  return left;
+}
+
+TEST(SolverCandidates, AgreeWithTheBruteForceFilterOnRandomHistories) {
+  const Solver& solver = TheSolver();
+  const std::vector<std::string> words = FileWords();
+  ASSERT_EQ(solver.WordCount(), 5608);
+  std::mt19937 random(20261223);
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  for (int history = 0; history < 200; ++history) {
+    SCOPED_TRACE(history);
+    const std::string& secret = words[pick(words.size())];
+    Clues clues;
+    const auto length = 1 + pick(6);
+    for (std::size_t g = 0; g < length; ++g) {
+      std::string guess;
+      if (pick(2) == 0) {
+        guess = words[pick(words.size())];  // a dictionary word
+      } else {
+        for (int i = 0; i < 6; ++i) guess.push_back(static_cast<char>('A' + pick(26)));
+      }
+      std::int16_t hits = CountHits(guess, CodesOf(secret));
+      // One history in four has a count no secret gives: a player's typo.
+      if (history % 4 == 3 && g + 1 == length) hits = static_cast<std::int16_t>((hits + 1) % 7);
+      clues.push_back({guess, hits});
+    }
+    const std::vector<int> expected = BruteForce(words, clues);
+    EXPECT_EQ(solver.Candidates(clues), expected);
+    if (history % 4 != 3) {
+      EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), solver.IndexOf(secret)));
+    }
+  }
+  // The pair table agrees with the rules everywhere it is read.
+  for (int k = 0; k < 2000; ++k) {
+    const int a = static_cast<int>(pick(words.size()));
+    const int b = static_cast<int>(pick(words.size()));
+    ASSERT_EQ(solver.PairHits(a, b), CountHits(solver.Word(a), CodesOf(solver.Word(b))));
+  }
+}
+
+TEST(SolverChoices, FirstGuessIsAsGoodAsTheSearchFinds) {
+  const Solver& solver = TheSolver();
+  std::vector<int> all(static_cast<std::size_t>(solver.WordCount()));
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  const Solver::Choice searched = solver.Best(all);
+  const double first = solver.ExpectedCost(all, solver.FirstGuess());
+  // Within a hundredth of what the search over the whole list finds (the
+  // word list may change; the first guess need not be recomputed for it).
+  EXPECT_LE(first, solver.ExpectedCost(all, searched) * 1.01) << "search picks " << searched.guess;
+  EXPECT_EQ(solver.Next({}).guess, std::string(kFirstGuess));
+}
+
+TEST(SolverChoices, SmallSetsAndDeterminism) {
+  const Solver& solver = TheSolver();
+  struct Case {
+    std::vector<std::string> candidates;
+    const char* guess;  // "" for any of the candidates
+  };
+  const Case cases[] = {
+      {{"SCREAM"}, "SCREAM"},
+      // Of two, the one of higher difficulty: finding it costs nothing.
+      {{"SCREAM", "ZYGOTE"}, "ZYGOTE"},
+      {{"ZYGOTE", "SCREAM"}, "ZYGOTE"},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> set;
+    for (const std::string& w : c.candidates) set.push_back(solver.IndexOf(w));
+    std::sort(set.begin(), set.end());
+    EXPECT_EQ(solver.Best(set).guess, c.guess);
+  }
+  // The same clues give the same guess, from this solver and a new one.
+  const Clues clues = {{"SEATED", 1}, {"PARSES", 1}, {"STEELS", 2}};
+  const Solver again(FileWords());
+  EXPECT_EQ(solver.Next(clues).guess, again.Next(clues).guess);
+  EXPECT_EQ(solver.Next(clues).guess, solver.Next(clues).guess);
+}
+
+TEST(SolverGames, SecretsOutsideTheDictionaryAreFoundByProbes) {
+  const Solver& solver = TheSolver();
+  for (const char* secret : {"ZEPHYR"}) {
+    SCOPED_TRACE(secret);
+    const SolvedGame game = SolveWord(solver, secret);
+    ASSERT_TRUE(game.won);
+    EXPECT_EQ(game.steps.back().guess, secret);
+    EXPECT_EQ(game.steps.back().left, 0U);
+    // Each guess after the dictionary ran out fits every clue before it,
+    // or tells something: no guess is repeated.
+    for (std::size_t i = 0; i < game.steps.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) EXPECT_NE(game.steps[i].guess, game.steps[j].guess);
+    }
+  }
+}
+
+// Every game of the solver, played in the real game with the same guesses:
+// the same hit counts line by line, found on the solver's last guess, with
+// the solver's score and total.
+TEST(SolverGames, ReplayedInTheGameGiveTheSameHitsAndScore) {
+  const Solver& solver = TheSolver();
+  std::vector<std::string> secrets;
+  for (int i = 0; i < solver.WordCount(); i += 199) secrets.push_back(solver.Word(i));
+  for (const char* hard : {"AIMING", "EASING", "EIGHTS", "POLING", "ZYGOTE"}) {
+    secrets.emplace_back(hard);
+  }
+  const auto eight = [](const std::function<void()>& work) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 8; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+  };
+  const SolvedAll all = SolveAll(solver, eight, secrets);
+  ASSERT_EQ(all.games.size(), secrets.size());
+  // The games in runs of twenty words each, one word after the other (and
+  // the word list's own order kept within each run).
+  for (std::size_t from = 0; from < secrets.size(); from += 20) {
+    std::string keys = "x";
+    const std::size_t to = std::min(secrets.size(), from + 20);
+    for (std::size_t k = from; k < to; ++k) {
+      keys += "Y" + secrets[k] + "{Enter}";
+      for (const SolvedStep& step : all.games[k].steps) keys += Guess(step.guess);
+      keys += "xx";
+    }
+    const auto run = Play(keys);
+    ASSERT_TRUE(run->scriptEnded);
+    const auto found = run->Showing(22, 34, "YOU GUESSED IT!");
+    ASSERT_EQ(found.size(), to - from);
+    for (std::size_t k = from; k < to; ++k) {
+      const SolvedGame& game = all.games[k];
+      SCOPED_TRACE(secrets[k]);
+      ASSERT_TRUE(game.won);
+      ASSERT_LE(game.guesses, 15) << "one column of guess lines";
+      const auto& screen = found[k - from]->screen;
+      for (std::size_t g = 0; g < game.steps.size(); ++g) {
+        const SolvedStep& step = game.steps[g];
+        const std::string number = std::to_string(g + 1);
+        const std::string line = "Guess" + std::string(3 - number.size(), ' ') + number + "  " +
+                                 step.guess + "  " + std::to_string(step.hits) + " " +
+                                 (step.isWord ? "\xF9" : " ");
+        EXPECT_EQ(Text(screen, 3 + static_cast<int>(g), 4, 21), line);
+      }
+      EXPECT_EQ(Text(screen, 19, 26, 3), tk::FormatUsing("###", game.guesses));
+      EXPECT_EQ(Text(screen, 19, 39, 3), tk::FormatUsing("###", game.score));
+      EXPECT_EQ(Text(screen, 19, 61, 6), tk::FormatUsing("###.##", game.total));
+    }
+  }
+}
+
+TEST(SolverReports, WordFileAndTexts) {
+  const std::vector<std::string> words = FileWords();
+  std::string bytes;
+  for (const std::string& w : words) bytes += w;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool good;
+  };
+  std::string lower = bytes;
+  lower[6] = 'b';
+  std::string unsorted = bytes;
+  std::swap_ranges(unsorted.begin() + 6, unsorted.begin() + 12, unsorted.begin() + 12);
+  const Case cases[] = {
+      {"the word file", bytes, true},         {"a word short", bytes.substr(6), false},
+      {"a byte more", bytes + "A", false},    {"a lower-case letter", lower, false},
+      {"two words swapped", unsorted, false}, {"empty", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WordsOfFile(c.bytes).has_value(), c.good) << c.what;
+
+  SolvedGame game;
+  game.steps = {{"SEATED", 1, true, 1799}, {"SCRXAM", 5, false, 1}, {"SCREAM", 6, true, 1}};
+  game.won = true;
+  game.guesses = 3;
+  game.score = 95;
+  game.total = 95;
+  EXPECT_EQ(SolvedGameText(game),
+            "Guess  Word    Hits  Words left\n"
+            "    1  SEATED     1        1799\n"
+            "    2  SCRXAM     5           1  (not a word: costs 3)\n"
+            "    3  SCREAM     6           1\n"
+            "Found in 3 guesses: score  95, total  95.00\n");
+}
+
+}  // namespace
+}  // namespace wordgame::testing

@@ -1,0 +1,636 @@
+#include "wordgame/solver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+#include "toolkit/console.h"
+#include "wordgame/rules.h"
+
+namespace wordgame {
+
+namespace {
+
+constexpr int kLetters = 26;
+constexpr int kOutcomes = kWordLength + 1;  // hit counts 0..6
+constexpr int kFound = kWordLength;
+
+// The cost of a guess that does not find the word, in points, with a
+// hundredth of a point more for the guess itself: among guesses of equal
+// expected score the one that needs fewer guesses wins.
+constexpr double kGuessTieBreak = 0.01;
+double GuessCost(bool isWord) {
+  return (isWord ? kWordGuessCost : kOtherGuessCost) + kGuessTieBreak;
+}
+
+// The expected cost still to pay, per unit of weight, for a set of n words
+// that the next guess has not split yet: none for one word (the next guess
+// finds it), one guess in two for two words, and beyond that about one word
+// guess for every 1.9 bits the count needs.
+constexpr double kBitsPerGuess = 1.9;
+double Estimate(std::size_t n) {
+  if (n <= 1) return 0.0;
+  if (n == 2) return GuessCost(true) / 2.0;
+  return GuessCost(true) * std::log2(static_cast<double>(n)) / kBitsPerGuess;
+}
+
+// Hit counts of a guess over candidates, as counts and weights per outcome.
+struct Outcomes {
+  std::array<std::uint32_t, kOutcomes> count{};
+  std::array<double, kOutcomes> weight{};
+};
+
+// The one-step estimate of a guess: the cost of the guess for every word it
+// does not find, and the estimate of what each part still costs.
+double OneStep(const Outcomes& o, bool isWord) {
+  const double cost = GuessCost(isWord);
+  double total = 0.0;
+  for (int h = 0; h < kOutcomes; ++h) {
+    const auto at = static_cast<std::size_t>(h);
+    if (o.count[at] == 0 || h == kFound) continue;
+    total += o.weight[at] * (cost + Estimate(o.count[at]));
+  }
+  return total;
+}
+
+int HitsOf(std::string_view guess, const std::array<char, 6>& word) {
+  int hits = 0;
+  for (std::size_t i = 0; i < 6; ++i) hits += guess[i] == word[i] ? 1 : 0;
+  return hits;
+}
+
+}  // namespace
+
+struct Solver::Scored {
+  double value = 0.0;
+  Choice choice;
+};
+
+Solver::Solver(std::vector<std::string> words) : Solver(std::move(words), Tuning{}) {}
+
+Solver::Solver(std::vector<std::string> words, Tuning tuning)
+    : words_(std::move(words)), tuning_(tuning) {
+  const std::size_t n = words_.size();
+  letters_.resize(n);
+  difficulty_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::copy_n(words_[i].begin(), std::min<std::size_t>(6, words_[i].size()), letters_[i].begin());
+    LetterCounts counts{};
+    difficulty_[i] = RateLetters(CodesOf(words_[i]), counts);
+  }
+  // Every pair's hit count fits in a byte: 31 MB for the whole dictionary.
+  pairHits_.resize(n * n);
+  for (std::size_t a = 0; a < n; ++a) {
+    pairHits_[a * n + a] = kFound;
+    for (std::size_t b = a + 1; b < n; ++b) {
+      int hits = 0;
+      for (std::size_t i = 0; i < 6; ++i) hits += letters_[a][i] == letters_[b][i] ? 1 : 0;
+      pairHits_[a * n + b] = static_cast<std::uint8_t>(hits);
+      pairHits_[b * n + a] = static_cast<std::uint8_t>(hits);
+    }
+  }
+  first_ = {std::string(kFirstGuess), IndexOf(kFirstGuess) >= 0};
+}
+
+int Solver::IndexOf(std::string_view guess) const {
+  const auto at = std::lower_bound(words_.begin(), words_.end(), guess);
+  if (at == words_.end() || *at != guess) return -1;
+  return static_cast<int>(at - words_.begin());
+}
+
+std::vector<int> Solver::Candidates(const Clues& clues) const {
+  std::vector<int> left;
+  for (int i = 0; i < WordCount(); ++i) {
+    bool fits = true;
+    for (const Clue& clue : clues) {
+      if (clue.guess.size() != 6 ||
+          HitsOf(clue.guess, letters_[static_cast<std::size_t>(i)]) != clue.hits) {
+        fits = false;
+        break;
+      }
+    }
+    if (fits) left.push_back(i);
+  }
+  return left;
+}
+
+std::vector<std::vector<int>> Solver::Split(std::span<const int> candidates,
+                                            const Choice& guess) const {
+  std::vector<std::vector<int>> parts(kOutcomes);
+  const int index = guess.isWord ? IndexOf(guess.guess) : -1;
+  for (const int c : candidates) {
+    const int h = index >= 0 ? PairHits(index, c)
+                             : HitsOf(guess.guess, letters_[static_cast<std::size_t>(c)]);
+    parts[static_cast<std::size_t>(h)].push_back(c);
+  }
+  return parts;
+}
+
+std::string Solver::GrowProbe(std::span<const int> candidates, std::string probe) const {
+  // Coordinate ascent: each position in turn takes the letter that lowers
+  // the one-step estimate most, until a sweep changes nothing.
+  std::vector<int> hits(candidates.size());
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    hits[k] = HitsOf(probe, letters_[static_cast<std::size_t>(candidates[k])]);
+  }
+  const auto outcomesWith = [&](std::size_t pos, char letter) {
+    Outcomes o;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const auto c = static_cast<std::size_t>(candidates[k]);
+      const char has = letters_[c][pos];
+      const int h = hits[k] - (has == probe[pos] ? 1 : 0) + (has == letter ? 1 : 0);
+      ++o.count[static_cast<std::size_t>(h)];
+      o.weight[static_cast<std::size_t>(h)] += difficulty_[c];
+    }
+    return o;
+  };
+  double current = OneStep(outcomesWith(0, probe[0]), false);
+  for (int sweep = 0; sweep < 4; ++sweep) {
+    bool changed = false;
+    for (std::size_t pos = 0; pos < 6; ++pos) {
+      char best = probe[pos];
+      for (int l = 0; l < kLetters; ++l) {
+        const char letter = static_cast<char>('A' + l);
+        if (letter == probe[pos]) continue;
+        const double value = OneStep(outcomesWith(pos, letter), false);
+        if (value < current - 1e-9) {
+          current = value;
+          best = letter;
+        }
+      }
+      if (best != probe[pos]) {
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+          const char has = letters_[static_cast<std::size_t>(candidates[k])][pos];
+          hits[k] += (has == best ? 1 : 0) - (has == probe[pos] ? 1 : 0);
+        }
+        probe[pos] = best;
+        changed = true;
+      }
+    }
+    if (!changed) break;
+  }
+  return probe;
+}
+
+std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates,
+                                              std::size_t keep) const {
+  const std::size_t n = words_.size();
+  std::vector<double> weights(candidates.size());
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    weights[k] = difficulty_[static_cast<std::size_t>(candidates[k])];
+  }
+  // Every dictionary word by its one-step estimate; ties go to the earlier.
+  std::vector<std::pair<double, int>> ranked(n);
+  for (std::size_t g = 0; g < n; ++g) {
+    Outcomes o;
+    const std::uint8_t* row = &pairHits_[g * n];
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const std::uint8_t h = row[static_cast<std::size_t>(candidates[k])];
+      ++o.count[h];
+      o.weight[h] += weights[k];
+    }
+    ranked[g] = {OneStep(o, true), static_cast<int>(g)};
+  }
+  const std::size_t top =
+      std::min(n, std::max(keep, static_cast<std::size_t>(tuning_.probeStarts)));
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(top),
+                    ranked.end());
+  std::vector<Scored> scored;
+  for (std::size_t t = 0; t < top; ++t) {
+    scored.push_back({ranked[t].first, {words_[static_cast<std::size_t>(ranked[t].second)], true}});
+  }
+  // Guesses of any letters, grown from the best words.
+  const auto starts = std::min<std::size_t>(static_cast<std::size_t>(tuning_.probeStarts), top);
+  for (std::size_t s = 0; s < starts; ++s) {
+    const std::string probe = GrowProbe(candidates, scored[s].choice.guess);
+    if (IndexOf(probe) >= 0) continue;
+    bool seen = false;
+    for (const Scored& other : scored) seen = seen || other.choice.guess == probe;
+    if (seen) continue;
+    Outcomes o;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const int h = HitsOf(probe, letters_[static_cast<std::size_t>(candidates[k])]);
+      ++o.count[static_cast<std::size_t>(h)];
+      o.weight[static_cast<std::size_t>(h)] += weights[k];
+    }
+    scored.push_back({OneStep(o, false), {probe, false}});
+  }
+  // Words before probes of the same estimate, each kind in its order.
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const Scored& a, const Scored& b) { return a.value < b.value; });
+  if (scored.size() > keep) scored.resize(keep);
+  return scored;
+}
+
+double Solver::Weigh(std::span<const int> candidates, const Choice& guess, int depth) const {
+  const double cost = GuessCost(guess.isWord);
+  const auto parts = Split(candidates, guess);
+  double total = 0.0;
+  for (int h = 0; h < kOutcomes; ++h) {
+    const auto& part = parts[static_cast<std::size_t>(h)];
+    if (part.empty() || h == kFound) continue;
+    double weight = 0.0;
+    for (const int c : part) weight += difficulty_[static_cast<std::size_t>(c)];
+    total += weight * cost + Value(part, depth);
+  }
+  return total;
+}
+
+double Solver::Value(std::span<const int> candidates, int depth) const {
+  // The expected cost of finding one of `candidates`, summed over their
+  // weights, with `depth` guesses of lookahead before the estimate.
+  const std::size_t n = candidates.size();
+  if (n <= 1) return 0.0;
+  if (n == 2) {
+    const double a = difficulty_[static_cast<std::size_t>(candidates[0])];
+    const double b = difficulty_[static_cast<std::size_t>(candidates[1])];
+    return GuessCost(true) * std::min(a, b);
+  }
+  if (depth <= 0) return Settle(candidates);
+  double best = -1.0;
+  for (const Scored& s : Shortlist(candidates, static_cast<std::size_t>(tuning_.shortlist))) {
+    const double value = Weigh(candidates, s.choice, depth - 1);
+    if (best < 0.0 || value < best) best = value;
+  }
+  return best;
+}
+
+double Solver::Settle(std::span<const int> candidates) const {
+  // Each guess tests one letter in each place, so words alike but for one
+  // place take a guess for about every second word of them, however few
+  // bits they need: a word's estimate is the larger of the two.
+  const std::size_t n = candidates.size();
+  const double bits = Estimate(n);
+  std::array<std::vector<std::uint32_t>, 6> keys;
+  for (std::size_t pos = 0; pos < 6; ++pos) {
+    keys[pos].reserve(n);
+    for (const int c : candidates) {
+      const auto& w = letters_[static_cast<std::size_t>(c)];
+      std::uint32_t key = 0;
+      for (std::size_t i = 0; i < 6; ++i) {
+        if (i != pos) key = key * 32 + static_cast<std::uint32_t>(w[i] - 'A');
+      }
+      keys[pos].push_back(key);
+    }
+  }
+  std::array<std::vector<std::uint32_t>, 6> sorted = keys;
+  for (auto& k : sorted) std::sort(k.begin(), k.end());
+  double total = 0.0;
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t alike = 1;
+    for (std::size_t pos = 0; pos < 6; ++pos) {
+      const auto range = std::equal_range(sorted[pos].begin(), sorted[pos].end(), keys[pos][k]);
+      alike = std::max(alike, static_cast<std::size_t>(range.second - range.first));
+    }
+    const double cluster = GuessCost(true) * static_cast<double>(alike - 1) / 2.0;
+    total += difficulty_[static_cast<std::size_t>(candidates[k])] * std::max(bits, cluster);
+  }
+  return total;
+}
+
+Solver::Choice Solver::Best(std::span<const int> candidates) const {
+  const std::size_t n = candidates.size();
+  if (n == 0) return {};
+  if (n <= 2) {
+    // Guess the heavier one: finding it costs nothing.
+    std::size_t pick = 0;
+    if (n == 2 && difficulty_[static_cast<std::size_t>(candidates[1])] >
+                      difficulty_[static_cast<std::size_t>(candidates[0])]) {
+      pick = 1;
+    }
+    return {words_[static_cast<std::size_t>(candidates[pick])], true};
+  }
+  Choice best;
+  double bestValue = -1.0;
+  for (const Scored& s : Shortlist(candidates, static_cast<std::size_t>(tuning_.shortlist))) {
+    const double value = Weigh(candidates, s.choice, tuning_.depth - 1);
+    if (bestValue < 0.0 || value < bestValue - 1e-9) {
+      bestValue = value;
+      best = s.choice;
+    }
+  }
+  return best;
+}
+
+double Solver::ExpectedCost(std::span<const int> candidates, const Choice& guess) const {
+  double weight = 0.0;
+  for (const int c : candidates) weight += difficulty_[static_cast<std::size_t>(c)];
+  return weight > 0.0 ? Weigh(candidates, guess, tuning_.depth - 1) / weight : 0.0;
+}
+
+Solver::Choice Solver::Next(const Clues& clues) const {
+  if (clues.empty()) return first_;
+  const std::vector<int> left = Candidates(clues);
+  if (left.empty()) return {Probe(clues), false};
+  return Best(left);
+}
+
+// --- guesses for a secret outside the dictionary -------------------------------
+
+namespace {
+
+// Every string of six letters split into its first and last three letters:
+// for each half, its partial hit counts against every clue. The strings that
+// fit the clues are the pairs of halves whose counts add up to the clues'.
+struct Halves {
+  static constexpr int kHalf = kLetters * kLetters * kLetters;
+  // Half strings grouped by their partial counts, one group per distinct key.
+  std::map<std::string, std::vector<int>> left;
+  std::map<std::string, std::vector<int>> right;
+  // Pairs of groups that fit: (left group, right group).
+  std::vector<std::pair<const std::vector<int>*, const std::vector<int>*>> fits;
+  double count = 0.0;  // strings that fit
+
+  static std::array<char, 3> Letters(int half) {
+    return {static_cast<char>('A' + half / (kLetters * kLetters)),
+            static_cast<char>('A' + (half / kLetters) % kLetters),
+            static_cast<char>('A' + half % kLetters)};
+  }
+
+  explicit Halves(const Clues& clues) {
+    for (int half = 0; half < kHalf; ++half) {
+      const auto l = Letters(half);
+      std::string keyLeft;
+      std::string keyRight;
+      for (const Clue& clue : clues) {
+        int a = 0;
+        int b = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+          a += clue.guess.size() == 6 && clue.guess[i] == l[i] ? 1 : 0;
+          b += clue.guess.size() == 6 && clue.guess[i + 3] == l[i] ? 1 : 0;
+        }
+        keyLeft.push_back(static_cast<char>(a));
+        keyRight.push_back(static_cast<char>(b));
+      }
+      left[keyLeft].push_back(half);
+      right[keyRight].push_back(half);
+    }
+    for (const auto& [key, group] : left) {
+      std::string need = key;
+      bool possible = true;
+      for (std::size_t k = 0; k < clues.size(); ++k) {
+        const int rest = clues[k].hits - key[k];
+        if (rest < 0 || rest > 3) possible = false;
+        need[k] = static_cast<char>(rest);
+      }
+      if (!possible) continue;
+      const auto match = right.find(need);
+      if (match == right.end()) continue;
+      fits.emplace_back(&group, &match->second);
+      count += static_cast<double>(group.size()) * static_cast<double>(match->second.size());
+    }
+  }
+
+  // The strings that fit, split by the hit count of `probe`.
+  std::array<double, kOutcomes> Outcomes(const std::string& probe) const {
+    std::array<double, kOutcomes> out{};
+    for (const auto& [groupLeft, groupRight] : fits) {
+      std::array<double, 4> a{};
+      std::array<double, 4> b{};
+      for (const int half : *groupLeft) {
+        const auto l = Letters(half);
+        int h = 0;
+        for (std::size_t i = 0; i < 3; ++i) h += probe[i] == l[i] ? 1 : 0;
+        a[static_cast<std::size_t>(h)] += 1.0;
+      }
+      for (const int half : *groupRight) {
+        const auto l = Letters(half);
+        int h = 0;
+        for (std::size_t i = 0; i < 3; ++i) h += probe[i + 3] == l[i] ? 1 : 0;
+        b[static_cast<std::size_t>(h)] += 1.0;
+      }
+      for (std::size_t x = 0; x < 4; ++x) {
+        for (std::size_t y = 0; y < 4; ++y) out[x + y] += a[x] * b[y];
+      }
+    }
+    return out;
+  }
+
+  std::string First() const {
+    if (fits.empty()) return "AAAAAA";
+    const auto l = Letters(fits.front().first->front());
+    const auto r = Letters(fits.front().second->front());
+    return std::string{l[0], l[1], l[2], r[0], r[1], r[2]};
+  }
+};
+
+// What a probe tells: the entropy of its hit count over the strings that
+// fit, and the chance it is the secret itself.
+double Information(const std::array<double, kOutcomes>& outcomes, double count) {
+  double bits = 0.0;
+  for (const double n : outcomes) {
+    if (n > 0.0) bits -= n / count * std::log2(n / count);
+  }
+  return bits + outcomes[kFound] / count;
+}
+
+}  // namespace
+
+std::string Solver::Probe(const Clues& clues) const {
+  const Halves halves(clues);
+  std::string probe = halves.First();
+  if (halves.count <= 2.0) return probe;
+  double current = Information(halves.Outcomes(probe), halves.count);
+  for (int sweep = 0; sweep < 4; ++sweep) {
+    bool changed = false;
+    for (std::size_t pos = 0; pos < 6; ++pos) {
+      for (int l = 0; l < kLetters; ++l) {
+        std::string next = probe;
+        next[pos] = static_cast<char>('A' + l);
+        if (next == probe) continue;
+        const double value = Information(halves.Outcomes(next), halves.count);
+        if (value > current + 1e-9) {
+          current = value;
+          probe = next;
+          changed = true;
+        }
+      }
+    }
+    if (!changed) break;
+  }
+  return probe;
+}
+
+// --- playing whole games -----------------------------------------------------------
+
+namespace {
+
+// Decisions shared by the games of one run: each set of clues is decided
+// once, by the first game that reaches it, while the others wait for it.
+class DecisionMemo {
+ public:
+  explicit DecisionMemo(const Solver& solver) : solver_(solver) {}
+
+  Solver::Choice Decide(const std::string& key, std::span<const int> candidates,
+                        const Clues& clues) {
+    std::promise<Solver::Choice> promise;
+    std::shared_future<Solver::Choice> future;
+    bool mine = false;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      const auto found = decided_.find(key);
+      if (found != decided_.end()) {
+        future = found->second;
+      } else {
+        future = promise.get_future().share();
+        decided_.emplace(key, future);
+        mine = true;
+      }
+    }
+    if (mine) {
+      promise.set_value(candidates.empty() ? Solver::Choice{solver_.Probe(clues), false}
+                                           : solver_.Best(candidates));
+    }
+    return future.get();
+  }
+
+ private:
+  const Solver& solver_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_future<Solver::Choice>> decided_;
+};
+
+SolvedGame Play(const Solver& solver, std::string_view secret, int maxGuesses, DecisionMemo* memo) {
+  SolvedGame game;
+  const LetterCodes code = CodesOf(secret);
+  Clues clues;
+  std::vector<int> left(static_cast<std::size_t>(solver.WordCount()));
+  std::iota(left.begin(), left.end(), 0);
+  std::string key;
+  float value = kStartValue;
+  for (int turn = 0; turn < maxGuesses; ++turn) {
+    Solver::Choice choice;
+    if (clues.empty()) {
+      choice = solver.FirstGuess();
+    } else if (memo != nullptr) {
+      choice = memo->Decide(key, left, clues);
+    } else {
+      choice = left.empty() ? Solver::Choice{solver.Probe(clues), false} : solver.Best(left);
+    }
+    const std::int16_t hits = CountHits(choice.guess, code);
+    clues.push_back({choice.guess, hits});
+    key += choice.guess;
+    key.push_back(static_cast<char>('0' + hits));
+    const int index = choice.isWord ? solver.IndexOf(choice.guess) : -1;
+    std::erase_if(left, [&](int c) {
+      const int h =
+          index >= 0 ? solver.PairHits(index, c) : CountHits(choice.guess, CodesOf(solver.Word(c)));
+      return h != hits;
+    });
+    game.steps.push_back({choice.guess, hits, choice.isWord, left.size()});
+    ++game.guesses;
+    if (hits == kWordLength) {
+      game.won = true;
+      break;
+    }
+    value = ValueAfterGuess(value, choice.isWord);
+  }
+  game.score = ScoreOf(value);
+  LetterCounts counts{};
+  game.total = game.won ? WordTotal(game.score, RateLetters(code, counts)) : 0.0F;
+  return game;
+}
+
+}  // namespace
+
+SolvedGame SolveWord(const Solver& solver, std::string_view secret, int maxGuesses) {
+  return Play(solver, secret, maxGuesses, nullptr);
+}
+
+SolvedAll SolveAll(const Solver& solver, const Workers& workers) {
+  std::vector<std::string> words;
+  for (int i = 0; i < solver.WordCount(); ++i) words.push_back(solver.Word(i));
+  return SolveAll(solver, workers, words);
+}
+
+SolvedAll SolveAll(const Solver& solver, const Workers& workers,
+                   std::span<const std::string> secrets) {
+  const auto start = std::chrono::steady_clock::now();
+  SolvedAll all;
+  const std::size_t n = secrets.size();
+  all.games.resize(n);
+  DecisionMemo memo(solver);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < n; i = next++) {
+      all.games[i] = Play(solver, secrets[i], 200, &memo);
+    }
+  };
+  workers(work);
+  double guesses = 0.0;
+  double total = 0.0;
+  std::size_t within = 0;
+  for (const SolvedGame& game : all.games) {
+    guesses += game.guesses;
+    total += game.total;
+    all.worstGuesses = std::max(all.worstGuesses, game.guesses);
+    if (game.won && game.guesses <= 15) ++within;
+  }
+  if (n > 0) {
+    all.averageGuesses = guesses / static_cast<double>(n);
+    all.averageTotal = total / static_cast<double>(n);
+    all.wonWithin15 = static_cast<double>(within) / static_cast<double>(n);
+  }
+  all.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return all;
+}
+
+std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes) {
+  if (bytes.size() != static_cast<std::size_t>(kWordCount) * kWordLength) return std::nullopt;
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < bytes.size(); at += kWordLength) {
+    std::string word(bytes.substr(at, kWordLength));
+    for (const char c : word) {
+      if (c < 'A' || c > 'Z') return std::nullopt;
+    }
+    if (!words.empty() && words.back() >= word) return std::nullopt;
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::string SolvedGameText(const SolvedGame& game) {
+  std::string text = "Guess  Word    Hits  Words left\n";
+  int number = 0;
+  for (const SolvedStep& step : game.steps) {
+    ++number;
+    char line[80];
+    std::snprintf(line, sizeof line, "%5d  %s  %4d  %10zu%s\n", number, step.guess.c_str(),
+                  step.hits, step.left, step.isWord ? "" : "  (not a word: costs 3)");
+    text += line;
+  }
+  char line[120];
+  if (game.won) {
+    std::snprintf(line, sizeof line, "Found in %d guesses: score %s, total %s\n", game.guesses,
+                  tk::FormatUsing("###", game.score).c_str(),
+                  tk::FormatUsing("###.##", game.total).c_str());
+  } else {
+    std::snprintf(line, sizeof line, "Not found in %d guesses\n", game.guesses);
+  }
+  return text + line;
+}
+
+std::string SolvedAllText(const SolvedAll& all, unsigned workers) {
+  char text[640];
+  std::snprintf(text, sizeof text,
+                "Words solved       %zu\n"
+                "Average guesses    %.3f   (target: at most 6.8)\n"
+                "Worst guesses      %d       (target: at most 10)\n"
+                "Average total      %.2f\n"
+                "Won in 15 guesses  %.2f%%  (one column of the board)\n"
+                "Time               %.1f s on %u threads (target: under 60 s)\n",
+                all.games.size(), all.averageGuesses, all.worstGuesses, all.averageTotal,
+                100.0 * all.wonWithin15, all.seconds, workers);
+  return text;
+}
+
+}  // namespace wordgame
