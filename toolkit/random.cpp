@@ -1,6 +1,6 @@
 #include "toolkit/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace tk {
 
@@ -36,7 +36,12 @@ float Random::RandomNumber() {
 }
 
 void Random::SeedRandom(float x) {
-  state_ = Mix(kSingleTag ^ std::bit_cast<std::uint32_t>(x));
+  // The single's bit pattern (a memcpy, as std::bit_cast is missing from
+  // some standard libraries, Emscripten's among them).
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof x);
+  std::memcpy(&bits, &x, sizeof bits);
+  state_ = Mix(kSingleTag ^ bits);
 }
 
 void Random::SeedFixed(std::uint64_t seed) {

@@ -8,6 +8,7 @@ pile 1). Exits with 77 (skipped) when tmux is not installed.
 """
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -178,6 +179,25 @@ class Errors(unittest.TestCase):
             # The message goes after its pause, the arrow with it.
             pane.wait_for(lambda t: CANT_MOVE not in t and PROMPT in t)
             self.assertEqual(cell(pane.capture(), 5, 10).glyph, " ")
+
+
+class Hints(unittest.TestCase):
+    def test_question_mark_names_the_first_move_of_the_solvers_line(self):
+        solved = subprocess.run([VALDOR, "--solve", "--seed", SEED], capture_output=True,
+                                text=True, check=True).stdout
+        line = next(l for l in solved.splitlines() if l.startswith("line:")).split()[1]
+        first = line[1:line.index("{Enter}")]  # after the title key
+        with Session() as tmux:
+            pane = start(tmux, "--hints")
+            to_board(pane)
+            pane.send_keys("?", "Enter")
+            pane.wait_for(lambda t: "Try " in t)
+            screen = pane.capture()
+            self.assertEqual(screen.row_text(21).strip(), "Try " + first)
+            self.assertEqual(screen.row_text(21).index("Try"), 6)
+            # The hint goes after its pause, and nothing was played.
+            pane.wait_for(lambda t: "Try " not in t and PROMPT in t)
+            self.assertIn("52", pane.capture().row_text(2))
 
 
 class EndAndExit(unittest.TestCase):

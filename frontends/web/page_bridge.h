@@ -1,0 +1,24 @@
+// The page's side of the web host: functions of web_library.js, which the
+// host calls. Only the web host includes this header.
+#pragma once
+
+extern "C" {
+// The next key typed on the page as (code point << 8 | scan code), or -1.
+int web_take_key(void);
+// Suspend the program (ASYNCIFY) until a key is typed or `ms` milliseconds
+// have passed; ms < 0 waits for a key only. Returns at once when a key is
+// already queued. Uses no CPU while it waits.
+void web_wait_key(int ms);
+// Wall-clock seconds since local midnight.
+double web_seconds_since_midnight(void);
+// A square-wave tone (frequency 0: silence) for `ms` milliseconds, starting
+// now or, in a row of tones, where the one before ends.
+void web_tone(int frequency, double ms);
+// The screen as text (UTF-8, 25 lines), for the page's screenText().
+void web_set_text(const char* text);
+// Show an RGBA frame of width x height dots on the canvas, of which only the
+// rectangle (x, y, w, h) changed since the last one.
+void web_draw(const unsigned char* rgba, int width, int height, int x, int y, int w, int h);
+// The initial state of the page's sound switch.
+void web_set_sound(int on);
+}

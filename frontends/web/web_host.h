@@ -1,0 +1,52 @@
+// The host of a web page: the program runs in WebAssembly with ASYNCIFY, so
+// a key wait or a pause suspends it and hands the browser back its event
+// loop until a key is typed or the time has come; nothing spins. Keys come
+// from the page's KeyboardEvent handler, tones go to Web Audio, the screen
+// goes to the canvas and, as text, to the page's screenText().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "frontends/raster/raster.h"
+#include "toolkit/host.h"
+#include "toolkit/types.h"
+
+namespace web {
+
+class WebHost : public tk::Host {
+ public:
+  explicit WebHost(bool monochrome) : monochrome_(monochrome) {}
+
+  // Drops the keys typed so far (before a "press any key").
+  void DropTypedKeys();
+
+  // tk::Host
+  bool Monochrome() const override { return monochrome_; }
+  void Present(const tk::Machine& machine) override;
+  void Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) override;
+  void Poll(tk::Machine& machine) override;
+  void Sleep(tk::Machine& machine, tk::Micros duration) override;
+  tk::Micros Now() override;
+  double SecondsSinceMidnight() override;
+  void Tone(int frequency, tk::Micros duration) override;
+
+ private:
+  // Moves the keys typed on the page into the machine; true if any was.
+  bool TakeTypedKeys(tk::Machine& machine);
+  // Brings the canvas up to date with the machine's screen at the blink
+  // phase of this moment; sends the frame only when a dot changed.
+  void Draw(const tk::Machine& machine);
+  // When the picture next changes by itself (the cursor or a blinking
+  // character), or nothing if it does not.
+  std::optional<tk::Micros> NextBlinkChange(const tk::Machine& machine, tk::Micros now) const;
+
+  bool monochrome_;
+  bool presented_ = false;
+  // The screen last given to the page as text.
+  tk::ScreenImage screen_{};
+  raster::Raster raster_;
+};
+
+}  // namespace web

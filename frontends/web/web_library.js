@@ -1,0 +1,35 @@
+// The functions the web host imports (declared in page_bridge.h). They hand
+// each call to the page's code in web.js (the global WebPage).
+mergeInto(LibraryManager.library, {
+  web_take_key: function () {
+    return WebPage.takeKey();
+  },
+
+  web_wait_key__deps: ['$Asyncify'],
+  web_wait_key: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      WebPage.waitForKey(ms, wakeUp);
+    });
+  },
+
+  web_seconds_since_midnight: function () {
+    var d = new Date();
+    return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+  },
+
+  web_tone: function (frequency, ms) {
+    WebPage.tone(frequency, ms);
+  },
+
+  web_set_text: function (text) {
+    WebPage.setText(UTF8ToString(text));
+  },
+
+  web_draw: function (rgba, width, height, x, y, w, h) {
+    WebPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
+  },
+
+  web_set_sound: function (on) {
+    WebPage.setSound(on !== 0);
+  },
+});

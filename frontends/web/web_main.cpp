@@ -1,0 +1,85 @@
+#include "frontends/web/web_main.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "frontends/web/page_bridge.h"
+#include "frontends/web/web_host.h"
+
+namespace web {
+
+namespace {
+
+constexpr std::string_view kGameOver = "Game over - press any key to play again";
+
+// Writes `text` centred on 1-based `row` of the shown page, in a band of
+// `attr` one cell wider on each side; longer text is cut at the screen edge.
+void PutCentred(tk::Machine& machine, int row, std::string_view text, std::uint8_t attr) {
+  const std::string_view shown = text.substr(0, std::min<std::size_t>(text.size(), tk::kCols - 2));
+  const int width = static_cast<int>(shown.size()) + 2;
+  const int left = (tk::kCols - width) / 2;
+  auto page = machine.Page(machine.ActivePage());
+  for (int i = 0; i < width; ++i) {
+    const auto at = static_cast<std::size_t>(((row - 1) * tk::kCols + left + i) * 2);
+    const bool inText = i >= 1 && i <= static_cast<int>(shown.size());
+    page[at] = inText ? static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i - 1)]) : ' ';
+    page[at + 1] = attr;
+  }
+}
+
+// Shows the message (and a report, if the game failed) over the last
+// screen and waits for a key typed after it appeared.
+void ShowGameOver(WebHost& host, tk::Machine& machine, const std::string& report) {
+  // White on red in colour; reverse video on a monochrome display.
+  const std::uint8_t attr = machine.IsMono() ? 0x70 : 0x4F;
+  if (!report.empty()) {
+    std::fprintf(stderr, "%s\n", report.c_str());
+    PutCentred(machine, 11, report, attr);
+  }
+  PutCentred(machine, 13, kGameOver, attr);
+  machine.SetCursorVisible(false);
+  host.DropTypedKeys();
+  while (machine.KeysBuffered() > 0) machine.TakeKey();
+  machine.TakeKey();
+}
+
+}  // namespace
+
+int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
+  std::vector<std::string> items(argv + std::min(argc, 1), argv + argc);
+  WebOptions options;
+  std::string error;
+  const bool good = ParseWebOptions(items, options, error);
+  web_set_sound(options.mute ? 0 : 1);
+  WebHost host(options.mono);
+  if (!good) {
+    // A bad address: say so on the screen and do not start the game.
+    tk::Machine machine(host);
+    PutCentred(machine, 13, info.name + ": " + error, machine.IsMono() ? 0x70 : 0x4F);
+    machine.SetCursorVisible(false);
+    for (;;) machine.TakeKey();
+  }
+  tk::GameOptions gameOptions;
+  gameOptions.seed = options.seed;
+  if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
+  for (;;) {
+    auto machine = std::make_unique<tk::Machine>(host, options.tail);
+    std::string report;
+    try {
+      game(*machine, gameOptions);
+    } catch (const tk::ProgramExit&) {
+      // The way a game ends: Q, or a fatal error the game showed itself.
+    } catch (const tk::ProgramError& failure) {
+      report = info.name + ": error " + std::to_string(failure.number()) + ": " + failure.what();
+    } catch (const std::exception& failure) {
+      report = info.name + ": internal error: " + failure.what();
+    }
+    ShowGameOver(host, *machine, report);
+  }
+}
+
+}  // namespace web

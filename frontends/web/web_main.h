@@ -1,0 +1,30 @@
+// The main of a game page: options from the address, the web host, and the
+// game run again and again: where the desktop program would exit, the page
+// says the game is over and starts it afresh at the next key.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "frontends/web/web_options.h"
+#include "toolkit/game_kit.h"
+#include "toolkit/machine.h"
+
+namespace web {
+
+struct GameInfo {
+  std::string name;  // the program's name, e.g. "valdor", for reports
+  // The game's data file, if it has one: the page puts it into the
+  // program's file system under this name before the program starts.
+  std::string dataFile;
+};
+
+// The game: runs on the machine until it ends (returns or throws
+// tk::ProgramExit).
+using GameFn = std::function<void(tk::Machine& machine, const tk::GameOptions& options)>;
+
+// argv holds the query parameters (see ParseWebOptions). Does not return
+// while the page is open.
+int Run(int argc, char** argv, const GameInfo& info, const GameFn& game);
+
+}  // namespace web

@@ -1,0 +1,67 @@
+#include "frontends/web/web_options.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace web {
+
+namespace {
+
+bool ParseFlag(std::string_view name, std::string_view value, bool& out, std::string& error) {
+  if (value.empty() || value == "1" || value == "on" || value == "yes" || value == "true") {
+    out = true;
+    return true;
+  }
+  if (value == "0" || value == "off" || value == "no" || value == "false") {
+    out = false;
+    return true;
+  }
+  error = std::string(name) + " is on or off, not '" + std::string(value) + "'";
+  return false;
+}
+
+// Digits only, as on the command line: from_chars alone would take a sign.
+bool ParseSeed(std::string_view value, std::uint64_t& out, std::string& error) {
+  const char* first = value.data();
+  const char* last = first + value.size();
+  std::uint64_t n = 0;
+  const auto [end, failure] = std::from_chars(first, last, n);
+  const bool digitsOnly = !value.empty() && (value.front() >= '0' && value.front() <= '9');
+  if (!digitsOnly || failure != std::errc() || end != last) {
+    // Short enough for one screen line, however long the value.
+    constexpr std::size_t kShown = 20;
+    const std::string shown =
+        value.size() > kShown ? std::string(value.substr(0, kShown)) + "..." : std::string(value);
+    error = "seed must be 0 to 18446744073709551615, not '" + shown + "'";
+    return false;
+  }
+  out = n;
+  return true;
+}
+
+}  // namespace
+
+bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error) {
+  WebOptions options;
+  for (const std::string& item : items) {
+    const std::size_t eq = item.find('=');
+    const std::string_view name = std::string_view(item).substr(0, eq);
+    const std::string_view value =
+        eq == std::string::npos ? std::string_view() : std::string_view(item).substr(eq + 1);
+    if (name == "seed") {
+      std::uint64_t seed = 0;
+      if (!ParseSeed(value, seed, error)) return false;
+      options.seed = seed;
+    } else if (name == "mono") {
+      if (!ParseFlag(name, value, options.mono, error)) return false;
+    } else if (name == "mute") {
+      if (!ParseFlag(name, value, options.mute, error)) return false;
+    } else if (name == "tail") {
+      options.tail = std::string(value);
+    }
+  }
+  out = options;
+  return true;
+}
+
+}  // namespace web

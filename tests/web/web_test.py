@@ -1,0 +1,557 @@
+"""Both games in headless Chromium: the built site served on 127.0.0.1, keys
+typed through the DevTools protocol, the screen read back as text from the
+page's screenText() (the text the headless mode prints), the tones from
+tones() and the pixels from a screenshot of the canvas.
+
+    web_test.py SITE_FOLDER [unittest arguments, e.g. a class name]
+
+With NATIVE_BIN naming the folder of the desktop programs, the screens are
+also compared with what their headless mode prints.
+
+Exits with 77 (skipped) when Chromium is not installed.
+"""
+
+import base64
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+from browser import Browser, SiteServer  # noqa: E402
+
+SKIP = 77
+SITE = None
+server = None
+chrome = None
+
+GAME_OVER = "Game over - press any key to play again"
+MARK = "\u2219"
+
+
+def setUpModule():
+    global server, chrome
+    server = SiteServer(SITE).__enter__()
+    # Room for a 1280 x 960 canvas (two dots across and 4.8 down per dot of
+    # the frame) and the help line under it.
+    chrome = Browser(width=1296, height=1040).__enter__()
+
+
+def tearDownModule():
+    chrome.__exit__(None, None, None)
+    server.__exit__(None, None, None)
+
+
+def rows():
+    return chrome.evaluate("screenText()").split("\n")
+
+
+def field(row, col, length):
+    """`length` characters from 1-based (row, col) of the screen text."""
+    return rows()[row - 1][col - 1:col - 1 + length]
+
+
+class PageTest(unittest.TestCase):
+    def open(self, page):
+        chrome.open(server.url(page))
+        chrome.wait_for("document.readyState === 'complete' && window.screenText && "
+                        "screenText().length > 0", what="the first screen of " + page)
+
+    def wait_text(self, text, timeout=10.0):
+        chrome.wait_for("screenText().includes(%s)" % repr_js(text), timeout, what=repr(text))
+
+    def wait_at(self, row, col, text, timeout=10.0):
+        expression = ("screenText().split('\\n')[%d].substr(%d, %d) === %s" %
+                      (row - 1, col - 1, len(text), repr_js(text)))
+        chrome.wait_for(expression, timeout, what="%r at row %d col %d" % (text, row, col))
+
+    def tones_since(self, count):
+        return chrome.evaluate("tones()")[count:]
+
+    def tearDown(self):
+        self.assertEqual(chrome.console_errors(), [], "errors on the page's console")
+
+
+def repr_js(text):
+    """A JavaScript string literal of `text`."""
+    return json.dumps(text)
+
+
+class Zephor(PageTest):
+    def to_board(self, secret):
+        self.wait_at(21, 71, "ZYGOTE")
+        chrome.press("x")
+        self.wait_at(22, 22, "Hit Y to choose the next word yourself.")
+        chrome.press("Y")
+        self.wait_at(22, 24, "Enter the secret ZEPHORA word")
+        chrome.type_text(secret)
+        self.wait_at(23, 37, secret)
+        chrome.press("Enter")
+        self.wait_at(3, 4, "Guess  1")
+
+    def test_title_guesses_help_error_tone_give_up_and_game_over(self):
+        self.open("zephor.html")
+        self.assertEqual(chrome.evaluate("document.title"), "ZEPHOR")
+        self.wait_at(21, 71, "ZYGOTE")
+        self.assertEqual(field(3, 28, 21), "THE ZEPHORA WORD GAME")
+        self.assertEqual(field(24, 29, 22), "PRESS ANY KEY TO BEGIN")
+        self.assertIn("F1", chrome.evaluate("document.getElementById('help').textContent"))
+        self.to_board("SCREAM")
+        self.assertEqual(field(23, 23, 34), "Hit F1 for Help.  Hit F10 to Stop.")
+
+        # Guesses: a word (the mark) and a non-word, typed in lower case.
+        for n, (word, line) in enumerate([("creams", "Guess  1  CREAMS  0 " + MARK),
+                                          ("qqqqqq", "Guess  2  QQQQQQ  0  ")], start=1):
+            chrome.type_text(word)
+            chrome.press("Enter")
+            self.wait_at(3 + n, 4, "Guess %2d" % (n + 1))
+            self.assertEqual(field(2 + n, 4, 21), line)
+
+        # Backspace with nothing typed is an error: the beep, 5000 Hz for
+        # half a clock tick (27.5 ms).
+        before = len(chrome.evaluate("tones()"))
+        chrome.press("Backspace")
+        chrome.wait_for("tones().length > %d" % before, what="the error tone")
+        tone = self.tones_since(before)[0]
+        self.assertEqual(tone["frequency"], 5000)
+        self.assertAlmostEqual(tone["duration"], 27.47, delta=0.1)
+
+        # F1 and Alt+1 each turn the three help pages and come back.
+        chrome.type_text("ABA")
+        self.wait_at(5, 14, "ABA")
+        for key in ("F1", "Alt+1"):
+            with self.subTest(key=key):
+                chrome.press(key)
+                for heading in ("[How to Play", "[Strategy for", "[Scoring for"):
+                    self.wait_at(1, 2, heading)
+                    chrome.press("z")
+                self.wait_at(5, 4, "Guess  3  ABA")
+
+        # F5 is the game's, not a reload: the page is the same one.
+        chrome.evaluate("window.stillHere = true")
+        chrome.press("F5")
+        time.sleep(0.3)
+        self.assertTrue(chrome.evaluate("window.stillHere === true"))
+
+        # F10 (as Alt+0) gives up, Y shows the word, Q ends the program:
+        # the page says so and starts it again at the next key.
+        chrome.press("Alt+0")
+        self.wait_text("Hit Y to see the secret word.")
+        chrome.press("y")
+        self.wait_text("The word is SCREAM")
+        chrome.press("q")
+        self.wait_text(GAME_OVER)
+        self.assertEqual(field(13, 21, len(GAME_OVER)), GAME_OVER)
+        chrome.press("x")
+        self.wait_at(24, 29, "PRESS ANY KEY TO BEGIN")
+        self.assertNotIn(GAME_OVER, chrome.evaluate("screenText()"))
+
+    def test_a_fixed_seed_picks_the_same_secret_each_time(self):
+        words = []
+        for _ in range(2):
+            self.open("zephor.html?seed=11&mute")
+            self.wait_at(21, 71, "ZYGOTE")
+            chrome.press("x")
+            self.wait_text("Hit Y to choose")
+            chrome.press("n")
+            self.wait_at(3, 4, "Guess  1")
+            chrome.press("F10")
+            self.wait_text("Hit Y to see the secret word.")
+            chrome.press("y")
+            self.wait_text("The word is ")
+            line = next(r for r in rows() if "The word is " in r)
+            words.append(line.split("The word is ")[1][:6])
+        self.assertRegex(words[0], "^[A-Z]{6}$")
+        self.assertEqual(words[0], words[1])
+        self.assertEqual(chrome.evaluate("document.getElementById('sound').textContent"),
+                         "Sound: off")
+
+
+class Valdor(PageTest):
+    HINT = "To suppress color, exit and restart like this: VALDOR/B"
+    PRESS = "Press any key to begin"
+    PROMPT = "What is your move"
+
+    def wait_title(self):
+        # In colour the hint stands where a plain display says "Press any key".
+        chrome.wait_for("screenText().includes(%s) || screenText().includes(%s)" %
+                        (repr_js(Valdor.HINT), repr_js(Valdor.PRESS)), what="the title")
+
+    def to_board(self, page="valdor.html?seed=7"):
+        self.open(page)
+        self.wait_title()
+        chrome.press("x")
+        self.wait_text(self.PROMPT)
+
+    def test_title_then_a_move_to_the_foundation(self):
+        self.open("valdor.html?seed=7")
+        self.assertEqual(chrome.evaluate("document.title"), "VALDOR")
+        self.wait_text(self.HINT)
+        chrome.press("x")
+        self.wait_text(self.PROMPT)
+        chrome.press("a", "h")
+        self.wait_text(self.PROMPT + " AH")
+        chrome.press("Enter")
+        chrome.wait_for("screenText().split('\\n')[2].substr(66, 5).trim() === '51'",
+                        what="51 cards left")
+        self.assertEqual(field(1, 28, 5), "A    ")
+        self.assertEqual(field(2, 28, 5), "\u2665    ")
+
+    def test_help_page_and_back(self):
+        self.to_board()
+        board = chrome.evaluate("screenText()")
+        chrome.press("h", "Enter")
+        self.wait_text("<Hit any key to continue>")
+        self.assertIn("How to play Valdorette", rows()[0])
+        chrome.press("z")
+        chrome.wait_for("!screenText().includes('How to play') && "
+                        "screenText().includes('%s')" % self.PROMPT, what="the board again")
+        self.assertEqual(chrome.evaluate("screenText()"), board)
+
+    def test_a_card_that_cannot_move_gives_the_message_and_the_beep(self):
+        self.to_board()
+        before = len(chrome.evaluate("tones()"))
+        chrome.press("7", "d", "Enter")
+        self.wait_text("That card can't be moved.")
+        tones = self.tones_since(before)
+        self.assertGreaterEqual(len(tones), 1)
+        self.assertEqual(tones[0]["frequency"], 5000)
+        self.assertAlmostEqual(tones[0]["duration"], 27.47, delta=0.1)
+        # Keys were typed, so the beep went to Web Audio too.
+        self.assertIn(5000, [t["frequency"] for t in chrome.evaluate("audioSchedule()")])
+        # The message goes after its pause.
+        chrome.wait_for("!screenText().includes(\"That card can't be moved.\") && "
+                        "screenText().includes('%s')" % self.PROMPT, what="the prompt again")
+
+    def test_q_ends_the_game_and_q_again_ends_the_program_and_the_page_restarts_it(self):
+        self.to_board()
+        chrome.press("q", "Enter")
+        self.wait_text("Hit any other key for a new game")
+        self.assertEqual(field(8, 27, 24), "Score for this game is 0")
+        chrome.press("q")
+        self.wait_text(GAME_OVER)
+        chrome.press("Enter")
+        self.wait_title()
+        chrome.press("x")
+        self.wait_text(self.PROMPT)
+
+    def test_the_command_tail_and_mono_turn_colour_off(self):
+        # (address, whether the title offers the way to turn colour off)
+        for page, hint in [("valdor.html?seed=7", True), ("valdor.html?tail=/b", False),
+                           ("valdor.html?tail=b", False), ("valdor.html?mono", False)]:
+            with self.subTest(page=page):
+                self.open(page)
+                self.wait_title()
+                time.sleep(0.2)
+                text = chrome.evaluate("screenText()")
+                self.assertEqual(self.HINT in text, hint)
+                self.assertEqual(self.PRESS in text, not hint)
+
+    def test_a_bad_seed_is_reported_and_the_game_does_not_start(self):
+        for value in ("abc", "-1", "18446744073709551616"):
+            with self.subTest(seed=value):
+                self.open("valdor.html?seed=" + value)
+                self.wait_text("seed must be 0 to 18446744073709551615")
+                self.assertIn("'%s'" % value, chrome.evaluate("screenText()"))
+                chrome.press("x")
+                time.sleep(0.2)
+                text = chrome.evaluate("screenText()")
+                self.assertNotIn(self.PRESS, text)
+                self.assertNotIn(self.HINT, text)
+
+
+# Tones asked for as the machine asks for a row of them: each one when the
+# one before has ended by the page's clock.
+TONE_ROW = """new Promise(function (done) {
+  let left = %d;
+  function next() {
+    WebPage.tone(%d, %d);
+    if (--left > 0) setTimeout(next, %d); else setTimeout(done, 10);
+  }
+  next();
+})"""
+
+
+class Sound(PageTest):
+    def test_tones_sound_after_the_first_key_and_a_row_has_no_gaps(self):
+        self.open("valdor.html?seed=7")
+        Valdor.wait_title(self)
+        # Before any key there is no audio: tones are recorded, not played.
+        asked = len(chrome.evaluate("tones()"))
+        chrome.evaluate(TONE_ROW % (2, 440, 30, 30))
+        self.assertEqual(len(chrome.evaluate("tones()")), asked + 2)
+        self.assertEqual(chrome.evaluate("audioSchedule()"), [])
+        chrome.press("x")
+        self.wait_text(Valdor.PROMPT)
+        chrome.wait_for("WebPage && document.getElementById('sound').textContent === 'Sound: on'")
+        chrome.evaluate(TONE_ROW % (6, 500, 40, 40))
+        row = chrome.evaluate("audioSchedule()")
+        self.assertEqual([t["frequency"] for t in row], [500] * 6)
+        for before, after in zip(row, row[1:]):
+            self.assertAlmostEqual(after["start"], before["end"], places=9)
+        for tone in row:
+            self.assertAlmostEqual(tone["end"] - tone["start"], 0.040, places=6)
+        # After a pause the next tone starts just ahead of the audio clock.
+        time.sleep(0.5)
+        chrome.evaluate(TONE_ROW % (1, 700, 40, 40))
+        alone = chrome.evaluate("audioSchedule()")[-1]
+        self.assertGreater(alone["start"], row[-1]["end"] + 0.3)
+        self.assertGreaterEqual(alone["start"] - alone["at"], 0)
+        self.assertLess(alone["start"] - alone["at"], 0.1)
+
+    def test_the_sound_button_and_mute_silence_the_tones(self):
+        # (address, clicks on the button, the button's text, whether tones play)
+        cases = [("valdor.html?seed=7", 0, "Sound: on", True),
+                 ("valdor.html?seed=7", 1, "Sound: off", False),
+                 ("valdor.html?seed=7", 2, "Sound: on", True),
+                 ("valdor.html?mute", 0, "Sound: off", False),
+                 ("valdor.html?mute", 1, "Sound: on", True)]
+        for page, clicks, label, plays in cases:
+            with self.subTest(page=page, clicks=clicks):
+                self.open(page)
+                Valdor.wait_title(self)
+                chrome.press("x")
+                self.wait_text(Valdor.PROMPT)
+                for _ in range(clicks):
+                    chrome.evaluate("document.getElementById('sound').click()")
+                self.assertEqual(chrome.evaluate(
+                    "document.getElementById('sound').textContent"), label)
+                before = len(chrome.evaluate("audioSchedule()"))
+                chrome.evaluate(TONE_ROW % (2, 440, 30, 30))
+                self.assertEqual(len(chrome.evaluate("audioSchedule()")) - before,
+                                 2 if plays else 0)
+
+
+class Keys(PageTest):
+    def test_key_events_become_pc_keys(self):
+        self.open("valdor.html?mute")
+        # (KeyboardEvent fields, the PC key as [character, scan code] or None)
+        cases = [
+            ({"code": "KeyA", "key": "a"}, [97, 30]),
+            ({"code": "KeyA", "key": "A", "shiftKey": True}, [65, 30]),
+            ({"code": "KeyA", "key": "a", "ctrlKey": True}, [1, 30]),
+            ({"code": "KeyH", "key": "h", "altKey": True}, [0, 35]),
+            ({"code": "Digit7", "key": "7"}, [55, 8]),
+            ({"code": "Enter", "key": "Enter"}, [13, 28]),
+            ({"code": "NumpadEnter", "key": "Enter"}, [13, 28]),
+            ({"code": "Backspace", "key": "Backspace"}, [8, 14]),
+            ({"code": "Escape", "key": "Escape"}, [27, 1]),
+            ({"code": "Tab", "key": "Tab"}, [9, 15]),
+            ({"code": "Tab", "key": "Tab", "shiftKey": True}, [0, 15]),
+            ({"code": "F1", "key": "F1"}, [0, 59]),
+            ({"code": "F10", "key": "F10"}, [0, 68]),
+            ({"code": "F1", "key": "F1", "shiftKey": True}, [0, 84]),
+            ({"code": "F2", "key": "F2", "ctrlKey": True}, [0, 95]),
+            ({"code": "F3", "key": "F3", "altKey": True}, [0, 106]),
+            ({"code": "Digit1", "key": "1", "altKey": True}, [0, 59]),
+            ({"code": "Digit0", "key": "0", "altKey": True}, [0, 68]),
+            ({"code": "ArrowUp", "key": "ArrowUp"}, [0, 72]),
+            ({"code": "Numpad8", "key": "ArrowUp"}, [0, 72]),
+            ({"code": "Numpad8", "key": "8"}, [56, 72]),
+            ({"code": "ArrowLeft", "key": "ArrowLeft", "ctrlKey": True}, [0, 115]),
+            ({"code": "Delete", "key": "Delete"}, [0, 83]),
+            ({"code": "Space", "key": " "}, [32, 57]),
+            ({"code": "KeyE", "key": "\u00e9"}, [0xE9, 0]),  # a layout's own letter
+            ({"code": "KeyQ", "key": "@", "ctrlKey": True, "altKey": True}, [64, 16]),  # AltGr
+            ({"code": "ShiftLeft", "key": "Shift", "shiftKey": True}, None),
+            ({"code": "KeyC", "key": "c", "metaKey": True}, None),
+        ]
+        for event, expected in cases:
+            with self.subTest(event=event):
+                got = chrome.evaluate("WebPage.mapKey(%s)" % to_js(event))
+                self.assertEqual(got, expected)
+
+
+class SameAsHeadless(PageTest):
+    """The page's screen text is the text the desktop program prints in its
+    headless mode for the same seed and keys. NATIVE_BIN names the folder of
+    the desktop programs (the pass builds them)."""
+
+    def headless(self, program, seed, keys):
+        folder = os.environ.get("NATIVE_BIN")
+        path = os.path.join(folder, program) if folder else None
+        if not path or not os.path.exists(path):
+            self.skipTest("NATIVE_BIN does not name a folder with %s" % program)
+        result = subprocess.run([path, "--headless", "--seed", seed, "--type", keys],
+                                capture_output=True, text=True, timeout=60, cwd=folder)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout
+
+    def test_both_games_show_what_the_headless_mode_prints(self):
+        # (program, seed, keys typed, the text on the screen once they are taken)
+        cases = [("valdor", "7", "x", Valdor.PROMPT),
+                 ("valdor", "7", "xah{Enter}", Valdor.PROMPT),
+                 ("zephor", "3", "xn", "Guess  1"),
+                 ("zephor", "3", "xnCREAMS{Enter}", "Guess  2")]
+        for program, seed, keys, settled in cases:
+            with self.subTest(program=program, keys=keys):
+                expected = self.headless(program, seed, keys)
+                self.open("%s.html?seed=%s&mute" % (program, seed))
+                if program == "valdor":
+                    Valdor.wait_title(self)
+                else:
+                    self.wait_at(21, 71, "ZYGOTE")
+                for key in split_keys(keys):
+                    # As the headless mode types: once the program waits.
+                    wait_settled()
+                    chrome.press(key)
+                chrome.wait_for("screenText() === %s" % repr_js(expected), timeout=10,
+                                what="the headless screen of %s %s" % (program, keys))
+                self.assertIn(settled, expected)
+
+
+def wait_settled(quiet=0.3, timeout=10.0):
+    """Waits until the screen text has not changed for `quiet` seconds."""
+    deadline = time.monotonic() + timeout
+    last, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        text = chrome.evaluate("screenText()")
+        if text != last:
+            last, since = text, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
+        time.sleep(0.03)
+    raise AssertionError("the screen kept changing")
+
+
+def split_keys(script):
+    """A key script's keys as names for Browser.press: "x", "Enter"."""
+    keys, i = [], 0
+    while i < len(script):
+        if script[i] == "{":
+            end = script.index("}", i)
+            keys.append(script[i + 1:end])
+            i = end + 1
+        else:
+            keys.append(script[i])
+            i += 1
+    return keys
+
+
+def frame():
+    """The page's last frame as (width, height, RGBA bytes)."""
+    f = chrome.evaluate("frame()")
+    return f["width"], f["height"], base64.b64decode(f["rgba"])
+
+
+def dot(frame_bytes, width, x, y):
+    at = (y * width + x) * 4
+    return tuple(frame_bytes[at:at + 3])
+
+
+GREEN, GREY, BLACK, WHITE = (0, 0xAA, 0), (0xAA, 0xAA, 0xAA), (0, 0, 0), (0xFF, 0xFF, 0xFF)
+
+
+class Display(PageTest):
+    def test_the_canvas_shows_the_frame_at_4_3_scaled_crisp(self):
+        # A help page: colours and box drawing, and no cursor to blink
+        # between the frame and the screenshot.
+        self.open("zephor.html?mute")
+        self.wait_at(21, 71, "ZYGOTE")
+        chrome.press("x")
+        self.wait_text("Hit Y to choose")
+        chrome.press("n")
+        self.wait_at(3, 4, "Guess  1")
+        chrome.press("F1")
+        self.wait_at(1, 2, "[How to Play")
+        time.sleep(0.2)
+        rect = chrome.evaluate("(function () { const r = document.getElementById('screen')"
+                               ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+        x0, y0, w, h = rect
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+        self.assertGreaterEqual(w, 640)
+        # The cursor blinks: take a screenshot between two equal frames.
+        for _ in range(10):
+            first = frame()
+            shot = chrome.screenshot((x0, y0, w, h))
+            if frame() == first:
+                break
+        else:
+            self.fail("the frame changed under every screenshot")
+        fw, fh, rgba = first
+        self.assertEqual((fw, fh), (640, 200))
+        sw, sh, rows_ = shot
+        checked = wrong = 0
+        for sy in range(sh):
+            fy = (sy + 0.5) * fh / sh
+            if abs(fy - round(fy)) < 0.05:
+                continue  # on the line between two rows of dots
+            row = rows_[sy]
+            for sx in range(0, sw, 3):
+                fx = (sx + 0.5) * fw / sw
+                if abs(fx - round(fx)) < 0.05:
+                    continue
+                checked += 1
+                if tuple(row[sx * 3:sx * 3 + 3]) != dot(rgba, fw, int(fx), int(fy)):
+                    wrong += 1
+        self.assertGreater(checked, sw * sh // 8)
+        self.assertEqual(wrong, 0, "of %d dots checked" % checked)
+
+    def test_the_frame_has_the_games_colours(self):
+        self.open("valdor.html?seed=7&mute")
+        Valdor.wait_title(self)
+        chrome.press("x")
+        self.wait_text(Valdor.PROMPT)
+        fw, _, rgba = frame()
+        # The green table (row 5, column 1) and a grey card face (row 8,
+        # column 11), each cell's dots in its colours only.
+        self.assertEqual({dot(rgba, fw, x, 4 * 8 + y) for x in range(8) for y in range(8)},
+                         {GREEN})
+        self.assertIn(GREY, {dot(rgba, fw, 10 * 8 + x, 7 * 8 + y) for x in range(8)
+                             for y in range(8)})
+
+    def test_the_cursor_blinks_while_the_game_waits_for_a_key(self):
+        self.open("zephor.html?mute")
+        self.wait_at(21, 71, "ZYGOTE")
+        chrome.press("x")
+        self.wait_text("Hit Y to choose")
+        chrome.press("n")
+        self.wait_at(3, 4, "Guess  1")
+        time.sleep(0.3)
+        # The cursor waits at row 3, column 14: scan lines 6 and 7 of that
+        # cell in the text colour when on, background when off.
+        seen = set()
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and len(seen) < 2:
+            fw, _, rgba = frame()
+            line6 = {dot(rgba, fw, 13 * 8 + x, 2 * 8 + 6) for x in range(8)}
+            line0 = {dot(rgba, fw, 13 * 8 + x, 2 * 8) for x in range(8)}
+            self.assertEqual(len(line6), 1, "a cursor line is one colour")
+            seen.add(line6 != line0)
+            time.sleep(0.03)
+        self.assertEqual(seen, {True, False}, "the cursor was seen on and off")
+
+    def test_mono_and_no_colour_draw_without_colour(self):
+        # (address, the colours the frame may use)
+        for page, allowed in [("valdor.html?seed=7&mono", {BLACK, GREY, WHITE}),
+                              ("valdor.html?seed=7&tail=/b", None)]:
+            with self.subTest(page=page):
+                self.open(page)
+                Valdor.wait_title(self)
+                chrome.press("x")
+                self.wait_text(Valdor.PROMPT)
+                fw, fh, rgba = frame()
+                colours = {tuple(rgba[i:i + 3]) for i in range(0, len(rgba), 4)}
+                self.assertNotIn(GREEN, colours)
+                if allowed:
+                    self.assertLessEqual(colours, allowed)
+
+
+def to_js(event):
+    parts = []
+    for name, value in event.items():
+        parts.append("%s: %s" % (name, "true" if value is True else repr_js(value)))
+    return "{" + ", ".join(parts) + "}"
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    SITE = os.path.abspath(sys.argv.pop(1))
+    if not browser.find_chromium():
+        print("chromium is not installed: skipped")
+        sys.exit(SKIP)
+    unittest.main()
