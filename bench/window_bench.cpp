@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   double idleCpu = -1.0;
   window::WindowOptions options;
   options.title = "VALDOR";
-  options.onIdle = [&] {
-    if (step == 0) {  // the title: any key
+  options.onIdle = [&](bool /*keyWait*/) {
+    if (step == 0) {  // the title (its animation pauses): any key
       host->SimulateKey(SDL_SCANCODE_X, 0, "x");
       step = 1;
       return;

@@ -40,8 +40,9 @@ struct WindowOptions {
   // room for.
   int width = 0;
   int height = 0;
-  // Tests: called whenever a key wait finds no key and is about to block.
-  std::function<void()> onIdle;
+  // Tests: called whenever a wait finds no key and is about to block;
+  // `keyWait` is true for a wait for a key with no time limit.
+  std::function<void(bool keyWait)> onIdle;
 };
 
 // What the window shows, read back: w x h pixels, R, G, B each.

@@ -364,7 +364,7 @@ void WindowHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) 
     const raster::Screen screen = raster::ScreenOf(machine);
     im.Draw(screen, raster::PhaseAt(now));
     if (im.options.onIdle && !idleCalled) {
-      im.options.onIdle();
+      im.options.onIdle(!deadline.has_value());
       idleCalled = true;
       continue;  // what the test did may have ended the wait
     }

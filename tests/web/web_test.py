@@ -16,6 +16,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -168,6 +169,40 @@ class Zephor(PageTest):
         self.assertEqual(words[0], words[1])
         self.assertEqual(chrome.evaluate("document.getElementById('sound').textContent"),
                          "Sound: off")
+
+
+class Site(PageTest):
+    def test_the_index_leads_to_both_games(self):
+        chrome.open(server.url("index.html"))
+        chrome.wait_for("document.readyState === 'complete'")
+        links = chrome.evaluate("Array.from(document.querySelectorAll('a'))"
+                                ".map(a => a.getAttribute('href'))")
+        self.assertIn("zephor.html", links)
+        self.assertIn("valdor.html", links)
+        chrome.evaluate("document.querySelector('a[href=\"valdor.html\"]').click()")
+        chrome.wait_for("document.title === 'VALDOR' && window.screenText && "
+                        "screenText().length > 0", what="the VALDOR page")
+
+
+class WordFile(PageTest):
+    def test_without_its_word_file_zephor_says_so_and_the_page_offers_a_new_start(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in os.listdir(SITE):
+                if name != "ZEPHOR.DAT":
+                    os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
+            with SiteServer(folder) as bare:
+                chrome.open(bare.url("zephor.html"))
+                self.wait_text("Hit any key to quit.")
+                self.assertEqual(field(7, 9, 16), "\u250c[FATAL ERROR!!]")
+                self.assertEqual(field(10, 20, 39), "The data file (ZEPHOR.DAT) required for")
+                self.assertNotIn("PRESS ANY KEY TO BEGIN", chrome.evaluate("screenText()"))
+                chrome.press("x")
+                self.wait_text(GAME_OVER)
+                # The one error on the console is the missing file's request.
+                errors = chrome.console_errors()
+                self.assertEqual(len(errors), 1, errors)
+                self.assertIn("404", errors[0])
+                chrome.events = []
 
 
 class Valdor(PageTest):
@@ -356,6 +391,8 @@ class Keys(PageTest):
             ({"code": "Space", "key": " "}, [32, 57]),
             ({"code": "KeyE", "key": "\u00e9"}, [0xE9, 0]),  # a layout's own letter
             ({"code": "KeyQ", "key": "@", "ctrlKey": True, "altKey": True}, [64, 16]),  # AltGr
+            ({"code": "F11", "key": "F11"}, None),  # the browser's full screen
+            ({"code": "F12", "key": "F12"}, None),
             ({"code": "ShiftLeft", "key": "Shift", "shiftKey": True}, None),
             ({"code": "KeyC", "key": "c", "metaKey": True}, None),
         ]

@@ -66,10 +66,8 @@ var WebPage = (function () {
         const base = e.altKey ? 104 : e.ctrlKey ? 94 : e.shiftKey ? 84 : 59;
         return [0, base + n - 1];
       }
-      if (n === 11 || n === 12) {
-        const base = e.altKey ? 139 : e.ctrlKey ? 137 : e.shiftKey ? 135 : 133;
-        return [0, base + n - 11];
-      }
+      // F11 (full screen) and F12 (the developer tools) stay the browser's:
+      // the games have no use for them.
       return null;
     }
     // Alt+1 ... Alt+9, Alt+0 are F1 ... F10, for keyboards and desktops

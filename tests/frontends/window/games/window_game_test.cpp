@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "frontends/raster/raster.h"
+#if GAMES_SOUND_SDL
+#include "frontends/sound/sdl_tone_player.h"
+#endif
 #include "frontends/window/window_host.h"
 #include "solitaire/valdor.h"
 #include "toolkit/machine.h"
@@ -52,17 +55,21 @@ Rgb3 ShownDot(const Shot& shot, raster::Rect picture, int x, int y) {
 // A game in a window, with a hook called at every wait for a key.
 class WindowGame {
  public:
-  explicit WindowGame(bool mono = false, int width = 0, int height = 0) {
+  explicit WindowGame(bool mono = false, int width = 0, int height = 0,
+                      std::unique_ptr<sound::TonePlayer> player = nullptr) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowOptions options;
     options.title = "test";
     options.monochrome = mono;
     options.width = width;
     options.height = height;
-    options.onIdle = [this] {
+    // VALDOR's title animates until a key comes, so the hook is called in
+    // pauses too; `keyWait` says whether the game waits for a key.
+    options.onIdle = [this](bool waitForKey) {
+      keyWait = waitForKey;
       if (onIdle) onIdle();
     };
-    host = std::make_unique<WindowHost>(options, nullptr);
+    host = std::make_unique<WindowHost>(options, std::move(player));
     machine = std::make_unique<tk::Machine>(*host);
   }
 
@@ -119,6 +126,7 @@ class WindowGame {
   std::unique_ptr<WindowHost> host;
   std::unique_ptr<tk::Machine> machine;
   std::function<void()> onIdle;
+  bool keyWait = false;
 };
 
 void PlayValdor(tk::Machine& machine, const tk::GameOptions& options) {
@@ -217,16 +225,70 @@ TEST(WindowGames, TheCursorBlinksInTimeWhileTheGameWaits) {
   w.Run(PlayValdor);
   ASSERT_EQ(seen.size(), 7U);
   // One wait, and the window changes by itself at the phase changes: on,
-  // off, on ... every 8 frames (133.5 ms). No change comes sooner; a busy
-  // test machine may let one pass unseen, but six take well under 2 s.
-  for (std::size_t i = 2; i < seen.size(); ++i) {
-    const auto gap =
-        std::chrono::duration_cast<std::chrono::milliseconds>(seen[i].first - seen[i - 1].first);
-    EXPECT_GE(gap.count(), 100) << "change " << i;
-  }
-  const auto total =
+  // off, on ... every 8 frames (133.5 ms), each time as the clock's phase
+  // says (checked above). The changes are seen when the test's hook runs,
+  // which a busy machine may delay or let pass, so only the span of five is
+  // held: more than 500 ms (not faster than the display), and not stalled.
+  const auto span =
       std::chrono::duration_cast<std::chrono::milliseconds>(seen.back().first - seen[1].first);
-  EXPECT_LE(total.count(), 2000);
+  EXPECT_GE(span.count(), 500);
+  EXPECT_LE(span.count(), 10000);
+}
+
+struct Press {
+  int scancode;
+  std::uint16_t mod;
+  std::string text;
+};
+
+// Plays a game to its end through the window: the first key at the first
+// wait (a title may animate in pauses until a key comes), each other key at
+// the next wait for a key (a game may flush keys typed in its pauses).
+// Returns the exit status the game ended with (-1: it did not end).
+int PlayToTheEnd(const std::function<void(tk::Machine&, const tk::GameOptions&)>& game,
+                 const std::vector<Press>& presses) {
+  WindowGame w;
+  std::size_t next = 0;
+  w.onIdle = [&] {
+    if (next > 0 && !w.keyWait) return;
+    if (next == presses.size()) throw Done{};  // waits for more than was typed
+    const Press& p = presses[next++];
+    w.host->SimulateKey(p.scancode, p.mod, p.text);
+  };
+  tk::GameOptions options;
+  options.seed = 12;
+  options.dataFilePaths = {ZEPHOR_DAT};
+  try {
+    game(*w.machine, options);
+    return 0;
+  } catch (const tk::ProgramExit& exit) {
+    EXPECT_EQ(next, presses.size()) << "ended before every key was used";
+    return exit.status();
+  } catch (const Done&) {
+    return -1;
+  }
+}
+
+TEST(WindowGames, EachGamePlaysToItsEnd) {
+  // VALDOR: past the title, give the game up, and leave from the scores.
+  EXPECT_EQ(PlayToTheEnd(PlayValdor, {{SDL_SCANCODE_X, 0, "x"},
+                                      {SDL_SCANCODE_Q, 0, "q"},
+                                      {SDL_SCANCODE_RETURN, 0, ""},
+                                      {SDL_SCANCODE_Q, 0, "q"}}),
+            0);
+  // ZEPHOR: the computer's word, a guess, the help pages through Alt+1 (F1),
+  // F10 to give up, Y to see the word, Q to quit.
+  std::vector<Press> presses = {{SDL_SCANCODE_X, 0, "x"}, {SDL_SCANCODE_N, 0, "n"}};
+  for (char c : std::string("STREAM")) {
+    presses.push_back({SDL_SCANCODE_A + (c - 'A'), KMOD_LSHIFT, std::string(1, c)});
+  }
+  presses.push_back({SDL_SCANCODE_RETURN, 0, ""});
+  presses.push_back({SDL_SCANCODE_1, KMOD_LALT, "1"});  // the text of Alt+1 is not typed
+  for (int page = 0; page < 3; ++page) presses.push_back({SDL_SCANCODE_Z, 0, "z"});
+  presses.push_back({SDL_SCANCODE_F10, 0, ""});
+  presses.push_back({SDL_SCANCODE_Y, 0, "y"});
+  presses.push_back({SDL_SCANCODE_Q, 0, "q"});
+  EXPECT_EQ(PlayToTheEnd(PlayZephor, presses), 0);
 }
 
 TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
@@ -263,6 +325,39 @@ TEST(WindowGames, AltEnterTogglesFullScreenAndTypesNothing) {
   w.Run(PlayZephor);
   EXPECT_EQ(step, 2);
 }
+
+#if GAMES_SOUND_SDL
+TEST(WindowGames, TonesPlayBesideTheWindow) {
+  // The sound player loads the same SDL library on a thread of its own and
+  // opens an audio device (SDL's dummy one) while the window runs; the game
+  // goes on, and the player and the window close in turn.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto player = std::make_unique<sound::SdlTonePlayer>();
+  sound::SdlTonePlayer* tones = player.get();
+  WindowGame w(false, 640, 480, std::move(player));
+  int step = 0;
+  w.onIdle = [&] {
+    if (step == 0) {
+      w.host->SimulateKey(SDL_SCANCODE_X, 0, "x");
+    } else if (step == 1 && w.Text(22, 22, 5) == "Hit Y") {
+      w.host->SimulateKey(SDL_SCANCODE_N, 0, "n");  // the computer chooses
+    } else if (step == 2 && w.Text(3, 4, 5) == "Guess") {
+      w.host->SimulateKey(SDL_SCANCODE_RETURN, 0, "");  // an empty guess: the error beep
+    } else if (step == 3) {
+      EXPECT_NE(tones->GetState(), sound::SdlTonePlayer::State::kIdle) << "no tone was asked for";
+      EXPECT_TRUE(tones->WaitUntilOpen());
+      EXPECT_TRUE(tones->WaitUntilPlayed(std::chrono::seconds(5)));
+      w.ExpectShowsTheMachine();
+      throw Done{};
+    } else {
+      return;
+    }
+    ++step;
+  };
+  w.Run(PlayZephor);
+  EXPECT_EQ(step, 3);
+}
+#endif
 
 TEST(WindowGames, MonochromeUsesThePhosphor) {
   WindowGame w(true);
