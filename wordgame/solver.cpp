@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <future>
 #include <map>
 #include <mutex>
@@ -487,8 +488,13 @@ class DecisionMemo {
       }
     }
     if (mine) {
-      promise.set_value(candidates.empty() ? Solver::Choice{solver_.Probe(clues), false}
-                                           : solver_.Best(candidates));
+      // A failure reaches every game waiting for this decision, not a hang.
+      try {
+        promise.set_value(candidates.empty() ? Solver::Choice{solver_.Probe(clues), false}
+                                             : solver_.Best(candidates));
+      } catch (...) {
+        promise.set_exception(std::current_exception());
+      }
     }
     return future.get();
   }
@@ -560,12 +566,22 @@ SolvedAll SolveAll(const Solver& solver, const Workers& workers,
   all.games.resize(n);
   DecisionMemo memo(solver);
   std::atomic<std::size_t> next{0};
+  // A failure on a worker thread is thrown again here, once all are done.
+  std::mutex failureMutex;
+  std::exception_ptr failure;
   const auto work = [&] {
-    for (std::size_t i = next++; i < n; i = next++) {
-      all.games[i] = Play(solver, secrets[i], 200, &memo);
+    try {
+      for (std::size_t i = next++; i < n; i = next++) {
+        all.games[i] = Play(solver, secrets[i], 200, &memo);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      next = n;
     }
   };
   workers(work);
+  if (failure) std::rethrow_exception(failure);
   double guesses = 0.0;
   double total = 0.0;
   std::size_t within = 0;

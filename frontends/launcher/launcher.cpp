@@ -363,7 +363,12 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   }
 
   if (!p.programArgs.empty() && info.command) {
-    if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
+    try {
+      if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
+    } catch (const std::exception& failure) {
+      std::cerr << info.name << ": internal error: " << failure.what() << "\n";
+      return 70;
+    }
   }
 
   std::string report;

@@ -206,10 +206,7 @@ class Browser:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             port = self._wait_for_port()
-            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10) as r:
-                targets = json.load(r)
-            page = next(t for t in targets if t["type"] == "page")
-            self.ws = WebSocket(page["webSocketDebuggerUrl"])
+            self.ws = WebSocket(self._page_target(port)["webSocketDebuggerUrl"])
             for domain in ("Page", "Runtime", "Log"):
                 self.call(domain + ".enable")
             # The page's size in CSS pixels, one device pixel each.
@@ -246,6 +243,19 @@ class Browser:
                 pass
             time.sleep(0.05)
         raise RuntimeError("chromium did not open its DevTools port")
+
+    def _page_target(self, port):
+        """The browser's first page; it may be listed a little after the
+        DevTools port opens."""
+        deadline = time.monotonic() + 30
+        while True:
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10) as r:
+                pages = [t for t in json.load(r) if t["type"] == "page"]
+            if pages:
+                return pages[0]
+            if time.monotonic() > deadline:
+                raise RuntimeError("chromium opened no page")
+            time.sleep(0.05)
 
     def call(self, method, **params):
         self.next_id += 1

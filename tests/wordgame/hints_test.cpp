@@ -79,10 +79,10 @@ TEST(Hints, SuggestAGuessAndCountTheWordsLeft) {
 
   // After guesses the hint is the solver's for the clues so far, and once
   // the next guess is entered the box shows the keys again.
-  const auto later =
-      PlayWithHints(Begin("SCREAM") + Guess("SEATED") + Guess("PARSES") + "?" + Guess("STEELS"));
+  const auto later = PlayWithHints(Begin("SCREAM") + Guess("SEATED") + Guess("PARSES") +
+                                   Guess("STEELS") + "?" + Guess("STROKE"));
   ASSERT_TRUE(later->scriptEnded);
-  const Clues clues = {{"SEATED", 1}, {"PARSES", 1}};
+  const Clues clues = {{"SEATED", 1}, {"PARSES", 1}, {"STEELS", 2}};
   const std::string expected = "Try " + TheSolver().Next(clues).guess + " - " +
                                std::to_string(TheSolver().Candidates(clues).size()) + " words left";
   bool shown = false;
@@ -91,7 +91,7 @@ TEST(Hints, SuggestAGuessAndCountTheWordsLeft) {
   }
   EXPECT_TRUE(shown) << expected;
   EXPECT_EQ(HintBox(later->screen()), BoxWith("Hit F1 for Help.  Hit F10 to Stop."));
-  EXPECT_EQ(Text(later->screen(), 6, 4, 10), "Guess  4  ");
+  EXPECT_EQ(Text(later->screen(), 7, 4, 10), "Guess  5  ");
 }
 
 TEST(Hints, NoDictionaryWordFitsASecretTypedOutsideIt) {

@@ -61,6 +61,30 @@ TEST(RateLetters, LimitIsExactlyTwoAndCountsAreLeft) {
   EXPECT_EQ(counts[3], 0);
 }
 
+TEST(Scoring, ValueScoreAndTotal) {
+  struct Case {
+    const char* what;
+    std::vector<bool> guesses;  // each guess that did not find the word: a dictionary word?
+    float score;
+    float difficulty;
+    const char* total;  // as the table shows it
+  };
+  const Case cases[] = {
+      {"found at once", {}, 100, 1.0F, "100.00"},
+      {"a word costs 2, other letters 3", {true, false, false}, 92, 1.5F, "138.00"},
+      {"34 other guesses: below 0, scored 0", std::vector<bool>(34, false), 0, 2.0F, "  0.00"},
+      {"50 words: exactly 0", std::vector<bool>(50, true), 0, 1.2F, "  0.00"},
+      {"eleven misses, as on the win screen", std::vector<bool>(11, false), 67, 1.2F, " 80.40"},
+  };
+  for (const Case& c : cases) {
+    float value = kStartValue;
+    for (const bool isWord : c.guesses) value = ValueAfterGuess(value, isWord);
+    EXPECT_EQ(ScoreOf(value), c.score) << c.what;
+    EXPECT_EQ(tk::FormatUsing("###.##", WordTotal(ScoreOf(value), c.difficulty)), c.total)
+        << c.what;
+  }
+}
+
 TopWord Entry(const char* word, float total) {
   TopWord t;
   t.word = std::string(" ") + word;

@@ -28,6 +28,26 @@ if ! head -1 out.txt | grep -q '^Guess  Word    Hits  Words left$' ||
    ! tail -1 out.txt | grep -q '^Found in [0-9]* guesses: score  *[0-9]*, total  *[0-9]*\.[0-9][0-9]$'; then
   echo "FAIL the report of --solve"; cat out.txt; failed=1
 fi
+# The same guesses typed into the game give the same hit counts, line by
+# line, and find the word on the last of them.
+keys='xYSCREAM{Enter}'
+lines=0
+while read -r number guess hits rest; do
+  case $number in [0-9]*) ;; *) continue ;; esac
+  keys="$keys$guess{Enter}"
+  lines=$number
+  printf 'Guess%3d  %s  %d\n' "$number" "$guess" "$hits" >>expected.txt
+done <out.txt
+"$zephor" --headless --type "$keys" >screen.txt 2>errors.txt
+if ! grep -q 'YOU GUESSED IT!' screen.txt; then
+  echo "FAIL the game did not find SCREAM with the solver's guesses"; cat screen.txt; failed=1
+fi
+while read -r line; do
+  grep -q "$line" screen.txt || { echo "FAIL the game shows no line '$line'"; failed=1; }
+done <expected.txt
+if ! sed -n 19p screen.txt | grep -q "SCREAM *$lines "; then
+  echo "FAIL the result line does not count $lines guesses"; sed -n 19p screen.txt; failed=1
+fi
 for bad in SCREA SCREAMS SCRE4M ''; do
   expect 2 "--solve '$bad'" --solve "$bad"
   if ! grep -q 'needs a word of six letters' errors.txt; then

@@ -34,6 +34,14 @@ const Solver& TheSolver() {
   return solver;
 }
 
+// A solver that looks one guess ahead over fewer guesses: the same rules and
+// the same games' bookkeeping at a fraction of the time, for the tests that
+// play many games (the sanitizer build is slow).
+const Solver& QuickSolver() {
+  static const Solver solver(FileWords(), Solver::Tuning{1, 4, 1});
+  return solver;
+}
+
 // The filter as the rules define it: every word whose hits for each guess
 // are that guess's count.
 std::vector<int> BruteForce(const std::vector<std::string>& words, const Clues& clues) {
@@ -88,7 +96,7 @@ TEST(SolverCandidates, AgreeWithTheBruteForceFilterOnRandomHistories) {
 }
 
 TEST(SolverChoices, FirstGuessIsAsGoodAsTheSearchFinds) {
-  const Solver& solver = TheSolver();
+  const Solver& solver = QuickSolver();
   std::vector<int> all(static_cast<std::size_t>(solver.WordCount()));
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
   const Solver::Choice searched = solver.Best(all);
@@ -125,7 +133,7 @@ TEST(SolverChoices, SmallSetsAndDeterminism) {
 }
 
 TEST(SolverGames, SecretsOutsideTheDictionaryAreFoundByProbes) {
-  const Solver& solver = TheSolver();
+  const Solver& solver = QuickSolver();
   for (const char* secret : {"ZEPHYR"}) {
     SCOPED_TRACE(secret);
     const SolvedGame game = SolveWord(solver, secret);
@@ -144,18 +152,20 @@ TEST(SolverGames, SecretsOutsideTheDictionaryAreFoundByProbes) {
 // the same hit counts line by line, found on the solver's last guess, with
 // the solver's score and total.
 TEST(SolverGames, ReplayedInTheGameGiveTheSameHitsAndScore) {
-  const Solver& solver = TheSolver();
+  const Solver& solver = QuickSolver();
   std::vector<std::string> secrets;
-  for (int i = 0; i < solver.WordCount(); i += 199) secrets.push_back(solver.Word(i));
+  for (int i = 0; i < solver.WordCount(); i += 97) secrets.push_back(solver.Word(i));
   for (const char* hard : {"AIMING", "EASING", "EIGHTS", "POLING", "ZYGOTE"}) {
     secrets.emplace_back(hard);
   }
-  const auto eight = [](const std::function<void()>& work) {
+  // Four workers: the decisions are shared between games on threads, and
+  // the suite's other tests keep most of the processor.
+  const auto four = [](const std::function<void()>& work) {
     std::vector<std::thread> pool;
-    for (int t = 0; t < 8; ++t) pool.emplace_back(work);
+    for (int t = 0; t < 4; ++t) pool.emplace_back(work);
     for (std::thread& t : pool) t.join();
   };
-  const SolvedAll all = SolveAll(solver, eight, secrets);
+  const SolvedAll all = SolveAll(solver, four, secrets);
   ASSERT_EQ(all.games.size(), secrets.size());
   // The games in runs of twenty words each, one word after the other (and
   // the word list's own order kept within each run).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,8 @@ TEST(LauncherProgramOptions, HandedToTheCommandInOrder) {
       // The command leaves it to the game: --flag alone plays.
       {{"--headless", "--hints", "--flag", "--play"}, 0, true, "--flag= --play=", true},
       {{"--report"}, 2, false, "", false},
+      // A command that fails ends the program with a report, not an abort.
+      {{"--flag"}, 70, false, "--flag=", false},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -249,6 +252,7 @@ TEST(LauncherProgramOptions, HandedToTheCommandInOrder) {
         play = play || name == "--play";
       }
       if (play) return std::nullopt;
+      if (handed == "--flag=") throw std::runtime_error("out of words");
       return 3;
     };
     bool ran = false;
@@ -268,6 +272,9 @@ TEST(LauncherProgramOptions, HandedToTheCommandInOrder) {
     EXPECT_EQ(hints, c.hints);
     if (c.status == 2) {
       EXPECT_TRUE(err.starts_with("prog: --report needs a value\n")) << err;
+    }
+    if (c.status == 70) {
+      EXPECT_EQ(err, "prog: internal error: out of words\n");
     }
   }
 }
