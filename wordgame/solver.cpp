@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -89,14 +90,27 @@ Solver::Solver(std::vector<std::string> words, Tuning tuning)
     difficulty_[i] = RateLetters(CodesOf(words_[i]), counts);
   }
   // Every pair's hit count fits in a byte: 31 MB for the whole dictionary.
+  // Each word packed one letter a byte: the bytes where two words differ
+  // are the non-zero bytes of their exclusive or.
+  std::vector<std::uint64_t> packed(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < 6; ++k) {
+      packed[i] |= static_cast<std::uint64_t>(static_cast<unsigned char>(letters_[i][k]))
+                   << (8 * k);
+    }
+  }
+  constexpr std::uint64_t kLow7 = 0x00007F7F7F7F7F7FULL;
+  constexpr std::uint64_t kHigh = 0x0000808080808080ULL;
   pairHits_.resize(n * n);
   for (std::size_t a = 0; a < n; ++a) {
     pairHits_[a * n + a] = kFound;
     for (std::size_t b = a + 1; b < n; ++b) {
-      int hits = 0;
-      for (std::size_t i = 0; i < 6; ++i) hits += letters_[a][i] == letters_[b][i] ? 1 : 0;
-      pairHits_[a * n + b] = static_cast<std::uint8_t>(hits);
-      pairHits_[b * n + a] = static_cast<std::uint8_t>(hits);
+      const std::uint64_t x = packed[a] ^ packed[b];
+      // The high bit of each byte set where the byte of x is not zero.
+      const std::uint64_t differ = (((x & kLow7) + kLow7) | x) & kHigh;
+      const auto hits = static_cast<std::uint8_t>(6 - std::popcount(differ));
+      pairHits_[a * n + b] = hits;
+      pairHits_[b * n + a] = hits;
     }
   }
   first_ = {std::string(kFirstGuess), IndexOf(kFirstGuess) >= 0};

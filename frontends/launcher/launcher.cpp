@@ -198,14 +198,19 @@ const Option kOptions[] = {
 };
 
 // Help lines: the option and its value in a column this wide after two
-// blanks, then the text; further lines of the text under the first.
+// blanks, then the text; further lines of the text under the first. An
+// option too wide for the column stands on a line of its own, its text under it.
 constexpr std::size_t kOptionColumn = 14;
 
 void UsageLine(std::ostream& out, std::string_view name, std::string_view value,
                std::string_view help) {
   std::string left(name);
   if (!value.empty()) left.append(" ").append(value);
-  left.resize(std::max(left.size() + 1, kOptionColumn), ' ');
+  if (left.size() + 1 > kOptionColumn) {
+    out << "  " << left << "\n";
+    left.assign(kOptionColumn, ' ');
+  }
+  left.resize(kOptionColumn, ' ');
   for (;;) {
     const std::size_t lineEnd = help.find('\n');
     out << "  " << left << help.substr(0, lineEnd) << "\n";

@@ -48,7 +48,7 @@ for path in "${wanted[@]}"; do
 done
 
 echo "--- lintian"
-lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"
+lintian --fail-on error --display-info --pedantic "$deb" || fail "lintian reports errors"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Not root: installing the package with dpkg is left out."
@@ -74,6 +74,7 @@ installed() {
 
 # Other worktrees may run this pass at the same time on this machine: one
 # at a time installs and removes the package.
+mkdir -p /run/lock
 exec 9>/run/lock/textmode-games-package.lock
 flock -w 900 9 || { echo "FAIL: the package lock stayed taken"; exit 1; }
 trap 'installed && dpkg_retry -r "$package" >/dev/null' EXIT

@@ -285,7 +285,8 @@ TEST(LauncherProgramOptions, ListedInTheHelpAfterTheCommonOnes) {
   for (std::string& a : args) argv.push_back(a.data());
   launcher::ProgramInfo info;
   info.name = "prog";
-  info.options = {{"--report", "WORD", "print a report\nover two lines", nullptr}};
+  info.options = {{"--report", "WORD", "print a report\nover two lines", nullptr},
+                  {"--report-limit", "LIMIT", "how long a report may take", nullptr}};
   testing::internal::CaptureStdout();
   const int status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
                                    [](tk::Machine&, const tk::GameOptions&) {});
@@ -295,4 +296,8 @@ TEST(LauncherProgramOptions, ListedInTheHelpAfterTheCommonOnes) {
       out.find("\n  --report WORD print a report\n                over two lines\n");
   ASSERT_NE(own, std::string::npos) << out;
   EXPECT_LT(out.find("\n  --version"), own);
+  // Too wide for the column: the text starts on the next line, in the column.
+  EXPECT_NE(out.find("\n  --report-limit LIMIT\n                how long a report may take\n"),
+            std::string::npos)
+      << out;
 }
