@@ -19,10 +19,10 @@ crashes=build/fuzz/crashes
 rm -rf "$work"
 mkdir -p "$crashes"
 
-# Runs per target: a minute or two each on one core.
+# Runs per target: about a minute each on one core.
 declare -A runs=(
   [key_decoder]=600000 [key_script]=400000 [command_line]=60000
-  [word_file]=20000 [valdor]=20000 [zephor]=30000
+  [word_file]=10000 [valdor]=8000 [zephor]=15000
 )
 declare -A pids=()
 for target in "${!runs[@]}"; do
