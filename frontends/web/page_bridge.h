@@ -6,8 +6,8 @@ extern "C" {
 // The next key typed on the page as (code point << 8 | scan code), or -1.
 int web_take_key(void);
 // Suspend the program (ASYNCIFY) until a key is typed or `ms` milliseconds
-// have passed; ms < 0 waits for a key only. Returns at once when a key is
-// already queued. Uses no CPU while it waits.
+// have passed; ms < 0 waits for a key only. Keys typed before the call do
+// not end it (take them first). Uses no CPU while it waits.
 void web_wait_key(int ms);
 // Wall-clock seconds since local midnight.
 double web_seconds_since_midnight(void);

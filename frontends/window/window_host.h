@@ -82,6 +82,8 @@ class WindowHost : public tk::Host {
   // Puts a request to close the window into its event queue.
   void SimulateClose();
   void SetFullscreen(bool on);
+  // Gives the window a new size, as the user dragging its border would.
+  void Resize(int w, int h);
   bool Fullscreen() const;
 
  private:

@@ -36,6 +36,7 @@ void WindowHost::SimulateKey(int /*scancode*/, std::uint16_t /*mod*/, const std:
 }
 void WindowHost::SimulateClose() {}
 void WindowHost::SetFullscreen(bool /*on*/) {}
+void WindowHost::Resize(int /*w*/, int /*h*/) {}
 bool WindowHost::Fullscreen() const {
   return false;
 }

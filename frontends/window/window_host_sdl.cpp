@@ -57,6 +57,7 @@ struct SdlApi {
   X(GetWindowFlags) \
   X(GetWindowID) \
   X(SetWindowMinimumSize) \
+  X(SetWindowSize) \
   X(StartTextInput)
 // clang-format on
 #define WINDOW_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
@@ -123,6 +124,7 @@ struct WindowHost::Impl {
   Packing packing;
   bool wholeWindow = true;  // the surface is new or was uncovered: draw it all
   bool closed = false;
+  std::uint64_t eventsHandled = 0;  // for the idle hook: did anything happen
 
   std::deque<tk::KeyCode> pending;  // typed, not yet in the machine's buffer
   std::uint8_t lastScan = 0;        // the PC scan code of the last key press
@@ -204,6 +206,7 @@ SDL_Surface* WindowHost::Impl::Surface() {
 }
 
 void WindowHost::Impl::Handle(const SDL_Event& event) {
+  ++eventsHandled;
   switch (event.type) {
     case SDL_QUIT:
       closed = true;
@@ -351,9 +354,13 @@ void WindowHost::Present(const tk::Machine& machine) {
 
 void WindowHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
   Impl& im = *impl_;
-  bool idleCalled = false;
+  // The hook runs once before each block, and again when events came in
+  // meanwhile (what it did may have changed the window).
+  bool callHook = true;
   for (;;) {
+    const std::uint64_t handled = im.eventsHandled;
     im.PollEvents();
+    if (im.eventsHandled != handled) callHook = true;
     im.ThrowIfClosed();
     im.Deliver(machine);
     if (machine.KeysBuffered() > 0) return;
@@ -363,15 +370,15 @@ void WindowHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) 
     // program waits; between changes nothing is drawn and the host sleeps.
     const raster::Screen screen = raster::ScreenOf(machine);
     im.Draw(screen, raster::PhaseAt(now));
-    if (im.options.onIdle && !idleCalled) {
+    if (im.options.onIdle && callHook) {
+      callHook = false;
       im.options.onIdle(!deadline.has_value());
-      idleCalled = true;
       continue;  // what the test did may have ended the wait
     }
-    idleCalled = false;
     tk::Micros until = deadline.value_or(now + kLongestBlock);
     if (Blinks(screen)) until = std::min(until, raster::NextPhaseChange(now));
     im.WaitEvent(until - now);
+    callHook = true;
   }
 }
 
@@ -484,6 +491,10 @@ void WindowHost::SetFullscreen(bool on) {
   Impl& im = *impl_;
   im.sdl.SetWindowFullscreen(im.window, on ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0U);
   im.wholeWindow = true;
+}
+
+void WindowHost::Resize(int w, int h) {
+  impl_->sdl.SetWindowSize(impl_->window, w, h);
 }
 
 bool WindowHost::Fullscreen() const {

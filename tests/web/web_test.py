@@ -261,6 +261,25 @@ class Valdor(PageTest):
         chrome.wait_for("!screenText().includes(\"That card can't be moved.\") && "
                         "screenText().includes('%s')" % self.PROMPT, what="the prompt again")
 
+    def test_keys_typed_past_a_full_keyboard_buffer_during_a_pause_do_not_spin(self):
+        self.to_board()
+        chrome.call("Performance.enable")
+
+        def script_seconds():
+            metrics = chrome.call("Performance.getMetrics")["metrics"]
+            return next(m["value"] for m in metrics if m["name"] == "ScriptDuration")
+
+        chrome.press("7", "d", "Enter")
+        self.wait_text("That card can't be moved.")
+        before = script_seconds()
+        # The message's pause takes no keys: 15 fill the PC's buffer and
+        # the rest wait on the page until the game makes room.
+        chrome.press(*(["z"] * 20))
+        chrome.wait_for("!screenText().includes(\"That card can't be moved.\")",
+                        what="the end of the pause")
+        self.assertLess(script_seconds() - before, 0.3)
+        chrome.call("Performance.disable")
+
     def test_q_ends_the_game_and_q_again_ends_the_program_and_the_page_restarts_it(self):
         self.to_board()
         chrome.press("q", "Enter")

@@ -118,11 +118,11 @@ var WebPage = (function () {
     return key ? key[0] * 256 + key[1] : -1;
   }
 
+  // Wakes the program at the next key typed or after ms (ms < 0: no time
+  // limit). Keys queued before the call do not end it: the host takes every
+  // key it has room for before it waits, so a key still queued is one the
+  // full keyboard buffer cannot take, and waking for it would spin.
   function waitForKey(ms, wakeUp) {
-    if (page.keys.length > 0) {
-      wakeUp();
-      return;
-    }
     let timer = null;
     page.waiter = function () {
       page.waiter = null;

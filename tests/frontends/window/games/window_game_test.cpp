@@ -91,7 +91,7 @@ class WindowGame {
     const Shot shot = host->ReadBack();
     const raster::Rect picture = host->Picture();
     ASSERT_GT(picture.w, 0);
-    EXPECT_EQ(picture.w * 3, picture.h * 4);
+    EXPECT_LE(std::abs(picture.w * 3 - picture.h * 4), 4);  // 4:3 to the pixel
     std::vector<std::uint8_t> frame(raster::kFrameBytes);
     raster::Render(raster::ScreenOf(*machine), host->DrawnPhase(), raster::DisplayFont(), frame);
     int wrong = 0;
@@ -100,7 +100,10 @@ class WindowGame {
         const std::size_t at = static_cast<std::size_t>(y * raster::kWidth + x) * 4;
         const Rgb3 want{frame[at], frame[at + 1], frame[at + 2]};
         if (ShownDot(shot, picture, x, y) != want && ++wrong <= 5) {
-          ADD_FAILURE() << "dot " << x << "," << y << " differs";
+          const Rgb3 got = ShownDot(shot, picture, x, y);
+          ADD_FAILURE() << "dot " << x << "," << y << " differs: " << int{got.r} << " "
+                        << int{got.g} << " " << int{got.b} << " for " << int{want.r} << " "
+                        << int{want.g} << " " << int{want.b};
         }
       }
     }
@@ -300,6 +303,34 @@ TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
     options.dataFilePaths = {ZEPHOR_DAT};
     EXPECT_THROW(game(*w.machine, options), WindowClosed);
   }
+}
+
+TEST(WindowGames, AResizedWindowKeepsTheShapeWithBlackBars) {
+  // (window size, where the picture must be): wider, taller, smaller; each
+  // at least 640 wide, so that every dot has a pixel to compare.
+  const std::vector<std::pair<std::pair<int, int>, raster::Rect>> sizes = {
+      {{1000, 500}, {167, 0, 666, 500}},
+      {{700, 1000}, {0, 237, 700, 525}},
+      {{640, 480}, {0, 0, 640, 480}},
+  };
+  WindowGame w(false, 1280, 960);
+  std::size_t next = 0;
+  bool asked = false;
+  w.onIdle = [&] {
+    if (asked) {
+      EXPECT_EQ(w.host->Picture(), sizes[next].second) << "size " << next;
+      const Shot shot = w.host->ReadBack();
+      EXPECT_EQ(shot.w, sizes[next].first.first);
+      EXPECT_EQ(shot.h, sizes[next].first.second);
+      w.ExpectShowsTheMachine();
+      asked = false;
+      if (++next == sizes.size()) throw Done{};
+    }
+    w.host->Resize(sizes[next].first.first, sizes[next].first.second);
+    asked = true;
+  };
+  w.Run(PlayZephor);
+  EXPECT_EQ(next, sizes.size());
 }
 
 TEST(WindowGames, AltEnterTogglesFullScreenAndTypesNothing) {
