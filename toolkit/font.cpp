@@ -1,14 +1,11 @@
 // The 8x8 character shapes the machine keeps for codes 0-127, drawn for this
-// project. Each band of the sheet below holds eight characters side by side,
-// one string per glyph row, '#' a dot and '.' none, bit 7 the leftmost dot.
-// The sheet is turned into bytes at compile time; a malformed row stops the
-// build.
+// project as a glyph sheet (toolkit/font_sheet.h tells how to read one).
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
+#include "toolkit/font_sheet.h"
 #include "toolkit/machine.h"
 
 namespace tk {
@@ -16,15 +13,7 @@ namespace tk {
 namespace {
 
 constexpr int kGlyphs = 128;
-constexpr int kPerBand = 8;
-constexpr int kGlyphRows = 8;
-constexpr std::size_t kBandLine = kPerBand * 9 - 1;  // 8 glyphs, 7 gaps
-
-constexpr std::size_t kSheetLines = (kGlyphs / kPerBand) * kGlyphRows;
-
-using Glyph = std::array<std::uint8_t, 8>;
-
-constexpr std::array<std::string_view, kSheetLines> kSheet = {
+constexpr std::array<std::string_view, font_sheet::Lines(kGlyphs)> kSheet = {
     // 0-7: blank, faces, suits, bullet
     "........ ..####.. ..####.. .##.##.. ...#.... ..###... ...#.... ........",
     "........ .#....#. .######. #######. ..###... ..###... ..###... ........",
@@ -171,28 +160,7 @@ constexpr std::array<std::string_view, kSheetLines> kSheet = {
     "........ #####... ........ ........ ........ ........ ........ ........",
 };
 
-constexpr std::array<Glyph, kGlyphs> BuildFont() {
-  std::array<Glyph, kGlyphs> font{};
-  for (std::size_t line = 0; line < kSheet.size(); ++line) {
-    const std::string_view text = kSheet[line];
-    if (text.size() != kBandLine) throw std::logic_error("font sheet line of the wrong length");
-    const std::size_t band = line / kGlyphRows;
-    const std::size_t row = line % kGlyphRows;
-    for (std::size_t k = 0; k < kPerBand; ++k) {
-      if (k > 0 && text[k * 9 - 1] != ' ') throw std::logic_error("font sheet gap missing");
-      unsigned bits = 0;
-      for (std::size_t dot = 0; dot < 8; ++dot) {
-        const char c = text[k * 9 + dot];
-        if (c != '#' && c != '.') throw std::logic_error("font sheet dot neither # nor .");
-        bits = (bits << 1) | (c == '#' ? 1U : 0U);
-      }
-      font[band * kPerBand + k][row] = static_cast<std::uint8_t>(bits);
-    }
-  }
-  return font;
-}
-
-constexpr std::array<Glyph, kGlyphs> kFont = BuildFont();
+constexpr std::array<font_sheet::Glyph, kGlyphs> kFont = font_sheet::Parse<kGlyphs>(kSheet);
 
 }  // namespace
 

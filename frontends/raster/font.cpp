@@ -5,17 +5,14 @@
 // for letters, and lines that meet the cell edge where a neighbour continues
 // them (single lines in columns 3-4 or rows 3-4, double lines in columns or
 // rows 2 and 5).
-//
-// Each band of the sheet holds eight characters side by side, one string per
-// glyph row, '#' a dot and '.' none, bit 7 the leftmost dot. The sheet is
-// turned into bytes at compile time; a malformed row stops the build.
+// The shapes are a glyph sheet (toolkit/font_sheet.h tells how to read one).
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
 #include "frontends/raster/raster.h"
+#include "toolkit/font_sheet.h"
 #include "toolkit/machine.h"
 
 namespace raster {
@@ -23,12 +20,7 @@ namespace raster {
 namespace {
 
 constexpr int kUpperGlyphs = 128;
-constexpr int kPerBand = 8;
-constexpr int kGlyphRows = 8;
-constexpr std::size_t kBandLine = kPerBand * 9 - 1;  // 8 glyphs, 7 gaps
-constexpr std::size_t kSheetLines = (kUpperGlyphs / kPerBand) * kGlyphRows;
-
-constexpr std::array<std::string_view, kSheetLines> kSheet = {
+constexpr std::array<std::string_view, tk::font_sheet::Lines(kUpperGlyphs)> kSheet = {
     // 128-135: accented letters
     "..####.. ##..##.. ...##... ..##.... ##..##.. .##..... .####... ........",
     ".##..##. ........ ..##.... .#..#... ........ ..##.... .#..#... .####...",
@@ -175,28 +167,8 @@ constexpr std::array<std::string_view, kSheetLines> kSheet = {
     "........ ........ ........ ...##... ........ ........ ........ ........",
 };
 
-constexpr std::array<Glyph, kUpperGlyphs> BuildUpper() {
-  std::array<Glyph, kUpperGlyphs> font{};
-  for (std::size_t line = 0; line < kSheet.size(); ++line) {
-    const std::string_view text = kSheet[line];
-    if (text.size() != kBandLine) throw std::logic_error("font sheet line of the wrong length");
-    const std::size_t band = line / kGlyphRows;
-    const std::size_t row = line % kGlyphRows;
-    for (std::size_t k = 0; k < kPerBand; ++k) {
-      if (k > 0 && text[k * 9 - 1] != ' ') throw std::logic_error("font sheet gap missing");
-      unsigned bits = 0;
-      for (std::size_t dot = 0; dot < 8; ++dot) {
-        const char c = text[k * 9 + dot];
-        if (c != '#' && c != '.') throw std::logic_error("font sheet dot neither # nor .");
-        bits = (bits << 1) | (c == '#' ? 1U : 0U);
-      }
-      font[band * kPerBand + k][row] = static_cast<std::uint8_t>(bits);
-    }
-  }
-  return font;
-}
-
-constexpr std::array<Glyph, kUpperGlyphs> kUpper = BuildUpper();
+constexpr std::array<tk::font_sheet::Glyph, kUpperGlyphs> kUpper =
+    tk::font_sheet::Parse<kUpperGlyphs>(kSheet);
 
 Font Build() {
   Font font{};
