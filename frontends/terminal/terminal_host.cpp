@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "frontends/common/cp437.h"
+#include "frontends/common/host_clock.h"
 #include "frontends/terminal/bell.h"
 #include "frontends/terminal/colour_map.h"
 #include "frontends/terminal/key_decoder.h"
@@ -31,6 +32,8 @@
 namespace terminal {
 
 namespace {
+
+using frontends::MonotonicMicros;
 
 // --- what the signal handlers share with the host ---------------------------
 // Only one TerminalHost runs at a time; these belong to it.
@@ -233,12 +236,6 @@ RawInput FromCurses(wint_t key) {
     default:
       return RawInput::Key(Special::kUnknown);
   }
-}
-
-tk::Micros MonotonicMicros() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<tk::Micros>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
 }
 
 // Sets an environment variable for a while, then puts back what it was.
@@ -827,15 +824,7 @@ tk::Micros TerminalHost::Now() {
 }
 
 double TerminalHost::SecondsSinceMidnight() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  const time_t seconds = ts.tv_sec;
-  tm local{};
-  localtime_r(&seconds, &local);
-  const double s = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                   static_cast<double>(ts.tv_nsec) / 1e9;
-  // A leap second (tm_sec 60) must not reach 86400.
-  return s < 86400.0 ? s : 86399.999999;
+  return frontends::LocalSecondsSinceMidnight();
 }
 
 void TerminalHost::Tone(int frequency, tk::Micros duration) {

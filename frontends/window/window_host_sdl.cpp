@@ -7,16 +7,15 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "frontends/common/host_clock.h"
 #include "frontends/window/keys.h"
 #include "frontends/window/layout.h"
 #include "frontends/window/window_host.h"
@@ -25,6 +24,8 @@
 namespace window {
 
 namespace {
+
+using frontends::MonotonicMicros;
 
 constexpr const char* kLibrary = "libSDL2-2.0.so.0";
 // The longest single block in a key wait with nothing blinking.
@@ -92,12 +93,6 @@ struct SdlApi {
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
-}
-
-tk::Micros MonotonicMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 // Whether any part of the screen changes with the blink phase.
@@ -411,15 +406,7 @@ tk::Micros WindowHost::Now() {
 }
 
 double WindowHost::SecondsSinceMidnight() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  const time_t seconds = ts.tv_sec;
-  tm local{};
-  localtime_r(&seconds, &local);
-  const double s = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                   static_cast<double>(ts.tv_nsec) / 1e9;
-  // A leap second (tm_sec 60) must not reach 86400.
-  return s < 86400.0 ? s : 86399.999999;
+  return frontends::LocalSecondsSinceMidnight();
 }
 
 void WindowHost::Tone(int frequency, tk::Micros duration) {

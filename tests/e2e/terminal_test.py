@@ -396,6 +396,33 @@ class QuitAtOnce(unittest.TestCase):
                 Restore.check_way_out(self, "busy", action, 128 + number)
                 self.assertLess(timing["ended"] - timing["sent"], 0.8)
 
+    def test_a_quit_signal_ends_a_program_blocked_writing_to_a_terminal_that_does_not_read(self):
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 60, 250, 0, 0))
+        env = dict(os.environ, LANG="C.UTF-8", TERM="xterm-256color", TEXTMODE_MUTE="1")
+        proc = subprocess.Popen([PROBE], stdin=slave, stdout=slave, stderr=slave, env=env,
+                                start_new_session=True)
+        os.close(slave)
+        try:
+            time.sleep(0.5)
+            # Nothing reads the terminal: redraws for resizes fill its buffer
+            # until the program blocks in a write.
+            for i in range(60):
+                fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 60 + i % 2, 250, 0, 0))
+                proc.send_signal(signal.SIGWINCH)
+                time.sleep(0.02)
+            time.sleep(0.3)
+            self.assertIsNone(proc.poll())
+            sent = time.monotonic()
+            proc.send_signal(signal.SIGTERM)
+            self.assertEqual(proc.wait(timeout=5), -signal.SIGTERM)
+            self.assertLess(time.monotonic() - sent, 0.8)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            os.close(master)
+
     def test_flow_control_is_off_so_ctrl_s_freezes_nothing(self):
         with Session() as tmux:
             pane = start_probe(tmux)
