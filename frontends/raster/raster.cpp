@@ -78,6 +78,14 @@ Screen ScreenOf(const tk::Machine& machine) {
   return screen;
 }
 
+bool Blinks(const Screen& screen) {
+  if (screen.cursorVisible) return true;
+  for (std::size_t i = 1; i < screen.cells.size(); i += 2) {
+    if ((screen.cells[i] & 0x80) != 0) return true;
+  }
+  return false;
+}
+
 std::int64_t FrameAt(std::int64_t micros) {
   return FloorDiv(micros * kFramesPerUnit, kMicrosPerUnit);
 }

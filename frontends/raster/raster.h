@@ -66,6 +66,10 @@ struct Screen {
 // machine's video memory: use it before the machine changes.
 Screen ScreenOf(const tk::Machine& machine);
 
+// Whether any part of the screen changes with the blink phase: a shown
+// cursor or a cell with the blink bit.
+bool Blinks(const Screen& screen);
+
 // --- time -------------------------------------------------------------------
 // The display refreshes 59.92 times a second. Blinking characters show for 16
 // frames and then only their background for 16; the cursor is on for 8

@@ -44,12 +44,7 @@ void WebHost::Present(const tk::Machine& machine) {
 
 std::optional<tk::Micros> WebHost::NextBlinkChange(const tk::Machine& machine,
                                                    tk::Micros now) const {
-  bool blinking = machine.CursorVisible();
-  const auto screen = machine.ActiveScreen();
-  for (std::size_t i = 1; i < screen.size() && !blinking; i += 2) {
-    blinking = (screen[i] & 0x80) != 0;
-  }
-  if (!blinking) return std::nullopt;
+  if (!raster::Blinks(raster::ScreenOf(machine))) return std::nullopt;
   return raster::NextPhaseChange(now);
 }
 

@@ -95,15 +95,6 @@ bool Set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// Whether any part of the screen changes with the blink phase.
-bool Blinks(const raster::Screen& screen) {
-  if (screen.cursorVisible) return true;
-  for (std::size_t i = 1; i < screen.cells.size(); i += 2) {
-    if ((screen.cells[i] & 0x80) != 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 struct WindowHost::Impl {
@@ -371,7 +362,7 @@ void WindowHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) 
       continue;  // what the test did may have ended the wait
     }
     tk::Micros until = deadline.value_or(now + kLongestBlock);
-    if (Blinks(screen)) until = std::min(until, raster::NextPhaseChange(now));
+    if (raster::Blinks(screen)) until = std::min(until, raster::NextPhaseChange(now));
     im.WaitEvent(until - now);
     callHook = true;
   }
@@ -396,7 +387,7 @@ void WindowHost::Sleep(tk::Machine& machine, tk::Micros duration) {
     const raster::Screen screen = raster::ScreenOf(machine);
     im.Draw(screen, raster::PhaseAt(now));
     tk::Micros until = end;
-    if (Blinks(screen)) until = std::min(until, raster::NextPhaseChange(now));
+    if (raster::Blinks(screen)) until = std::min(until, raster::NextPhaseChange(now));
     im.WaitEvent(until - now);
   }
 }

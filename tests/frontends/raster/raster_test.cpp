@@ -242,6 +242,32 @@ TEST(BlinkPhase, ChangesAtTheDisplaysRates) {
   EXPECT_LE(charChanges, 38);
 }
 
+TEST(BlinkPhase, OnlyACursorOrABlinkBitMakesTheScreenBlink) {
+  struct Case {
+    const char* name;
+    bool cursor;
+    int row;  // the cell given attribute `attr`
+    int col;
+    std::uint8_t attr;
+    bool blinks;
+  };
+  const Case cases[] = {
+      {"still text", false, 12, 5, 0x4F, false},
+      {"reverse video", false, 12, 5, 0x70, false},
+      {"shown cursor", true, 12, 5, 0x07, true},
+      {"blink bit in the first cell", false, 0, 0, 0x87, true},
+      {"blink bit in the last cell", false, kRows - 1, kCols - 1, 0x8F, true},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    page.Set(c.row, c.col, 'A', c.attr);
+    Screen screen;
+    screen.cells = page.cells;
+    screen.cursorVisible = c.cursor;
+    EXPECT_EQ(Blinks(screen), c.blinks) << c.name;
+  }
+}
+
 // --- the kept frame ---------------------------------------------------------
 
 TEST(KeptFrame, FirstUpdateDrawsEverythingAndARepeatNothing) {
