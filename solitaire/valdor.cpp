@@ -466,11 +466,9 @@ Valdor::Step Valdor::ReadMove() {
     errorCode_ = kErrBadEntry;
     return Step::kShowError;
   }
-  // Below 1 when the entry names no card: a suit letter first, or a rank
-  // letter second.
-  const int rank = tk::FindText(std::string(kRankLetters), tk::LeftOf(typed_, 1));
-  const int suit = tk::FindText(std::string(kSuitLetters), tk::MidOf(typed_, 2, 1)) - 1;
-  moveCard_ = rank == 0 ? S16(0) : S16(rank + kRanks * suit);
+  // 0 when the entry names no card: a suit letter first, or a rank letter
+  // second.
+  moveCard_ = CardNamed(typed_);
   // The card entry of the prompt that is up: the draw's while it is open.
   return position_.drawOpen ? Step::kDrawEntry : Step::kMoveEntry;
 }
