@@ -304,7 +304,7 @@ SolveResult Solve(const Position& position, const tk::Random& random, const Solv
 Position DealFromSeed(std::uint64_t seed, tk::Random& random) {
   random.SeedFixed(seed);
   Position p = NewDeck();
-  ShuffleAndDeal(p, [&random] { return random.RandomNumber(); });
+  ShuffleAndDeal(p, random);
   return p;
 }
 

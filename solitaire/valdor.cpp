@@ -401,7 +401,7 @@ Valdor::Step Valdor::NewGame() {
   position_ = NewDeck();
   hintUsed_ = false;
   DrawHeader();
-  ShuffleAndDeal(position_, [this] { return random_.RandomNumber(); });
+  ShuffleAndDeal(position_, random_);
   DrawTableau();
   return Step::kMovePrompt;
 }
