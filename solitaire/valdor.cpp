@@ -393,6 +393,12 @@ void Valdor::MarkCard(int card) {
   });
 }
 
+void Valdor::EraseMark() {
+  console_.Locate(arrow_.row, arrow_.col);
+  console_.PrintText(" ", true);
+  console_.SetColor(kWhite, colours_.tableBack);
+}
+
 // --- a game ---------------------------------------------------------------
 
 Valdor::Step Valdor::NewGame() {
@@ -529,11 +535,7 @@ Valdor::Step Valdor::ShowError() {
     arrowDrawn = arrow_.shown != 0;
   }
   tk::PauseTicks(machine_, kErrorPauseTicks);
-  if (arrowDrawn) {
-    console_.Locate(arrow_.row, arrow_.col);
-    console_.PrintText(" ", true);
-    console_.SetColor(kWhite, colours_.tableBack);
-  }
+  if (arrowDrawn) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 
@@ -569,11 +571,7 @@ Valdor::Step Valdor::ShowHint() {
   arrow_.shown = tk::kFalse;
   if (card != 0) MarkCard(card);
   tk::PauseTicks(machine_, kHintPauseTicks);
-  if (arrow_.shown != 0) {
-    console_.Locate(arrow_.row, arrow_.col);
-    console_.PrintText(" ", true);
-    console_.SetColor(kWhite, colours_.tableBack);
-  }
+  if (arrow_.shown != 0) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 
