@@ -1,6 +1,6 @@
 // zephor: the word game on the terminal (or headless for scripting), and
 // the solver's reports.
-#include <cctype>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontends/launcher/launcher.h"
+#include "toolkit/text.h"
 #include "wordgame/solver.h"
 #include "wordgame/zephor.h"
 
@@ -40,9 +41,7 @@ std::optional<int> SolveCommand(const launcher::ProgramArgs& args, const tk::Gam
   const wordgame::Solver solver(*words);
   for (const auto& [name, value] : args) {
     if (name == "--solve") {
-      std::string secret;
-      for (const char c : value)
-        secret.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+      const std::string secret = tk::UpperCase(value);
       if (secret.size() != 6 ||
           secret.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) {
         std::cerr << "zephor: --solve needs a word of six letters, not '" << value << "'\n";

@@ -351,9 +351,13 @@ double Solver::ExpectedCost(std::span<const int> candidates, const Choice& guess
 
 Solver::Choice Solver::Next(const Clues& clues) const {
   if (clues.empty()) return first_;
-  const std::vector<int> left = Candidates(clues);
-  if (left.empty()) return {Probe(clues), false};
-  return Best(left);
+  return Next(clues, Candidates(clues));
+}
+
+Solver::Choice Solver::Next(const Clues& clues, std::span<const int> candidates) const {
+  if (clues.empty()) return first_;
+  if (candidates.empty()) return {Probe(clues), false};
+  return Best(candidates);
 }
 
 // --- guesses for a secret outside the dictionary -------------------------------
@@ -511,8 +515,7 @@ class DecisionMemo {
     if (mine) {
       // A failure reaches every game waiting for this decision, not a hang.
       try {
-        promise.set_value(candidates.empty() ? Solver::Choice{solver_.Probe(clues), false}
-                                             : solver_.Best(candidates));
+        promise.set_value(solver_.Next(clues, candidates));
       } catch (...) {
         promise.set_exception(std::current_exception());
       }
@@ -541,7 +544,7 @@ SolvedGame Play(const Solver& solver, std::string_view secret, int maxGuesses, D
     } else if (memo != nullptr) {
       choice = memo->Decide(key, left, clues);
     } else {
-      choice = left.empty() ? Solver::Choice{solver.Probe(clues), false} : solver.Best(left);
+      choice = solver.Next(clues, left);
     }
     const std::int16_t hits = CountHits(choice.guess, code);
     clues.push_back({choice.guess, hits});

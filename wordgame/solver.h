@@ -75,6 +75,9 @@ class Solver {
   // With no dictionary word left, a guess of any letters that tells most
   // about the letters of the secret.
   Choice Next(const Clues& clues) const;
+  // The same when `candidates` are already known to be the words that fit
+  // `clues`.
+  Choice Next(const Clues& clues, std::span<const int> candidates) const;
 
   // With no dictionary word left: the guess whose hit count splits the
   // strings of six letters that fit every clue most evenly.

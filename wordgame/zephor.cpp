@@ -419,8 +419,9 @@ void Zephor::ShowHint() {
     for (int i = 1; i <= wordCount; ++i) words.emplace_back(Word(i));
     solver_ = std::make_unique<Solver>(std::move(words));
   }
-  const std::size_t left = solver_->Candidates(clues).size();
-  const Solver::Choice next = solver_->Next(clues);
+  const std::vector<int> candidates = solver_->Candidates(clues);
+  const std::size_t left = candidates.size();
+  const Solver::Choice next = solver_->Next(clues, candidates);
   std::string text;
   if (left == 0) {
     text = "No word fits - try " + next.guess;

@@ -244,6 +244,15 @@ bool Parse(int argc, char** argv, const ProgramInfo& info, Parsed& p, std::strin
   bool optionsDone = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    // The next argument, as the value of the option `arg`.
+    auto takeValue = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
     if (optionsDone || !arg.starts_with("--")) {
       tail.emplace_back(arg);
       continue;
@@ -256,13 +265,7 @@ bool Parse(int argc, char** argv, const ProgramInfo& info, Parsed& p, std::strin
                                   [&](const ProgramOption& o) { return o.name == arg; });
     if (own != info.options.end()) {
       std::string value;
-      if (!own->value.empty()) {
-        if (i + 1 >= argc) {
-          error = std::string(arg) + " needs a value";
-          return false;
-        }
-        value = argv[++i];
-      }
+      if (!own->value.empty() && !takeValue(value)) return false;
       if (own->toGame) {
         own->toGame(p.game, value);
       } else {
@@ -276,13 +279,7 @@ bool Parse(int argc, char** argv, const ProgramInfo& info, Parsed& p, std::strin
       return false;
     }
     std::string value;
-    if (!option->value.empty()) {
-      if (i + 1 >= argc) {
-        error = std::string(arg) + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-    }
+    if (!option->value.empty() && !takeValue(value)) return false;
     error = option->apply(p, value);
     if (!error.empty()) return false;
   }

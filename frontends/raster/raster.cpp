@@ -68,10 +68,6 @@ bool CursorAt(const Screen& screen, int row, int col) {
 
 }  // namespace
 
-const std::array<Rgb, 16>& ColourPalette() {
-  return kPalette;
-}
-
 Screen ScreenOf(const tk::Machine& machine) {
   Screen screen;
   screen.cells = machine.ActiveScreen().first(kCellBytes);
@@ -179,11 +175,6 @@ const std::vector<Rect>& Raster::Update(const Screen& screen, Phase phase) {
   }
   valid_ = true;
   return changed_;
-}
-
-Rgb Raster::Dot(int x, int y) const {
-  const std::size_t at = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
-  return Rgb{rgba_[at], rgba_[at + 1], rgba_[at + 2]};
 }
 
 }  // namespace raster

@@ -46,9 +46,6 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The colour display's 16 colours, attribute nibble -> RGB.
-const std::array<Rgb, 16>& ColourPalette();
-
 // The monochrome display's phosphor: normal and bright intensities.
 struct Phosphor {
   Rgb normal{0xAA, 0xAA, 0xAA};
@@ -129,8 +126,6 @@ class Raster {
   void Invalidate() { valid_ = false; }
 
   std::span<const std::uint8_t> Rgba() const { return rgba_; }
-  // The colour of one dot (tests and screenshots).
-  Rgb Dot(int x, int y) const;
 
  private:
   struct Drawn {

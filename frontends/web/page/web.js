@@ -199,7 +199,10 @@ var WebPage = (function () {
       w = width;
       h = height;
     }
-    page.image.data.set(rgba);
+    // Only the changed lines are copied: a cursor blink moves one cell, not
+    // the whole frame.
+    const start = y * width * 4;
+    page.image.data.set(rgba.subarray(start, start + h * width * 4), start);
     canvas.getContext('2d').putImageData(page.image, 0, 0, x, y, w, h);
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   }
