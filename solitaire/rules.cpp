@@ -63,8 +63,12 @@ void ShuffleAndDeal(Position& p, const std::function<float()>& randomNumber) {
   p.piles[At(full + 2)] = 0;
 }
 
-void Reshuffle(Position& p, tk::Random& random) {
+void ShuffleAndDeal(Position& p, tk::Random& random) {
   ShuffleAndDeal(p, [&random] { return random.RandomNumber(); });
+}
+
+void Reshuffle(Position& p, tk::Random& random) {
+  ShuffleAndDeal(p, random);
   p.shufflesLeft = S16(p.shufflesLeft - 1);
   p.drawOpen = p.shufflesLeft == 0;
 }

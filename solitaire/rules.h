@@ -100,6 +100,8 @@ Position NewDeck();
 // then the cards are dealt in piles of three and the rest. `randomNumber`
 // gives values in [0, 1), one per exchange.
 void ShuffleAndDeal(Position& p, const std::function<float()>& randomNumber);
+// The same with the game's generator.
+void ShuffleAndDeal(Position& p, tk::Random& random);
 // A reshuffle with the game's generator: a new layout, one reshuffle fewer,
 // and after the last one the draw opens. The caller checks one is left.
 void Reshuffle(Position& p, tk::Random& random);

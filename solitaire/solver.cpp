@@ -113,12 +113,14 @@ class LostTable {
 
 class Search {
  public:
-  Search(const tk::Random& random, const SolveLimits& limits)
-      : start_(random), limits_(limits), table_(limits.tableBytes), began_(Clock::now()) {}
+  explicit Search(const SolveLimits& limits)
+      : limits_(limits), table_(limits.tableBytes), began_(Clock::now()) {}
 
   enum class Result : std::uint8_t { kWon, kLost, kStopped };
 
-  Result Run(const Position& p, std::int64_t drawn) {
+  // `random` is the game's generator as it stands in `p`, `drawn` how many
+  // values it has given since the search began.
+  Result Run(const Position& p, const tk::Random& random, std::int64_t drawn) {
     if (Won(p)) return Result::kWon;
     if (OverLimit()) return Result::kStopped;
     ++positions_;
@@ -164,17 +166,16 @@ class Search {
       Position child = here;
       ApplyMove(child, moves[At(i)]);
       line_.push_back({playKind, moves[At(i)].card});
-      const Result result = Run(child, drawn);
+      const Result result = Run(child, random, drawn);
       if (result != Result::kLost) return result;
       line_.pop_back();
     }
     if (here.shufflesLeft > 0) {
       Position child = here;
-      tk::Random random = start_;
-      for (std::int64_t i = 0; i < drawn; ++i) random.RandomNumber();
-      Reshuffle(child, random);
+      tk::Random next = random;
+      Reshuffle(child, next);
       line_.push_back({LineStep::Kind::kReshuffle, 0});
-      const Result result = Run(child, drawn + here.cardsLeft);
+      const Result result = Run(child, next, drawn + here.cardsLeft);
       if (result != Result::kLost) return result;
       line_.pop_back();
     }
@@ -255,7 +256,6 @@ class Search {
     return stoppedByTime_;
   }
 
-  const tk::Random start_;
   const SolveLimits limits_;
   LostTable table_;
   const Clock::time_point began_;
@@ -267,8 +267,8 @@ class Search {
 }  // namespace
 
 SolveResult Solve(const Position& position, const tk::Random& random, const SolveLimits& limits) {
-  Search search(random, limits);
-  const Search::Result result = search.Run(position, 0);
+  Search search(limits);
+  const Search::Result result = search.Run(position, random, 0);
   SolveResult out;
   out.positions = search.positions();
   out.seconds = search.Seconds();
@@ -304,7 +304,7 @@ SolveResult Solve(const Position& position, const tk::Random& random, const Solv
 Position DealFromSeed(std::uint64_t seed, tk::Random& random) {
   random.SeedFixed(seed);
   Position p = NewDeck();
-  ShuffleAndDeal(p, [&random] { return random.RandomNumber(); });
+  ShuffleAndDeal(p, random);
   return p;
 }
 

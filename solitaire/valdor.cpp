@@ -393,6 +393,12 @@ void Valdor::MarkCard(int card) {
   });
 }
 
+void Valdor::EraseMark() {
+  console_.Locate(arrow_.row, arrow_.col);
+  console_.PrintText(" ", true);
+  console_.SetColor(kWhite, colours_.tableBack);
+}
+
 // --- a game ---------------------------------------------------------------
 
 Valdor::Step Valdor::NewGame() {
@@ -401,7 +407,7 @@ Valdor::Step Valdor::NewGame() {
   position_ = NewDeck();
   hintUsed_ = false;
   DrawHeader();
-  ShuffleAndDeal(position_, [this] { return random_.RandomNumber(); });
+  ShuffleAndDeal(position_, random_);
   DrawTableau();
   return Step::kMovePrompt;
 }
@@ -466,11 +472,9 @@ Valdor::Step Valdor::ReadMove() {
     errorCode_ = kErrBadEntry;
     return Step::kShowError;
   }
-  // Below 1 when the entry names no card: a suit letter first, or a rank
-  // letter second.
-  const int rank = tk::FindText(std::string(kRankLetters), tk::LeftOf(typed_, 1));
-  const int suit = tk::FindText(std::string(kSuitLetters), tk::MidOf(typed_, 2, 1)) - 1;
-  moveCard_ = rank == 0 ? S16(0) : S16(rank + kRanks * suit);
+  // 0 when the entry names no card: a suit letter first, or a rank letter
+  // second.
+  moveCard_ = CardNamed(typed_);
   // The card entry of the prompt that is up: the draw's while it is open.
   return position_.drawOpen ? Step::kDrawEntry : Step::kMoveEntry;
 }
@@ -531,11 +535,7 @@ Valdor::Step Valdor::ShowError() {
     arrowDrawn = arrow_.shown != 0;
   }
   tk::PauseTicks(machine_, kErrorPauseTicks);
-  if (arrowDrawn) {
-    console_.Locate(arrow_.row, arrow_.col);
-    console_.PrintText(" ", true);
-    console_.SetColor(kWhite, colours_.tableBack);
-  }
+  if (arrowDrawn) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 
@@ -571,11 +571,7 @@ Valdor::Step Valdor::ShowHint() {
   arrow_.shown = tk::kFalse;
   if (card != 0) MarkCard(card);
   tk::PauseTicks(machine_, kHintPauseTicks);
-  if (arrow_.shown != 0) {
-    console_.Locate(arrow_.row, arrow_.col);
-    console_.PrintText(" ", true);
-    console_.SetColor(kWhite, colours_.tableBack);
-  }
+  if (arrow_.shown != 0) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 

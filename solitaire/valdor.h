@@ -124,6 +124,8 @@ class Valdor {
   void DrawTableau();
   void DrawFoundation(int f, std::int16_t card);
   void MarkCard(int card);
+  // Takes the arrow MarkCard drew off the screen.
+  void EraseMark();
   void PrintCount(std::int64_t n);
   void PrintCardsLeft();
   // The menu line on row 24 and its column.
