@@ -10,9 +10,11 @@
 //   a tone queue) and when the program ends; between presents it writes
 //   video memory freely. Present reads Machine::ActiveScreen(), CursorRow(),
 //   CursorCol(), CursorVisible() and IsMono(), and must not block for long.
-// - Keys reach the game only through Machine::PushKey, called by the host
-//   inside Wait, Poll or Sleep, as (character code, scan code) pairs (see
-//   toolkit/scancodes.h). A full buffer drops the key, as a PC's does.
+// - Input reaches the game only through Machine::Input (toolkit/input.h),
+//   called by the host inside Wait, Poll or Sleep: keys as (character code,
+//   scan code) pairs (see toolkit/scancodes.h), and pointer presses at a text
+//   cell, which the game turns into keys. A full buffer drops the key, as a
+//   PC's does.
 // - Wait and Sleep block without using the processor (an event wait, a timed
 //   sleep, or suspending the page); a host whose platform cannot block must
 //   still give the game these calls' effect in order.

@@ -91,6 +91,16 @@ void Machine::SyncCell() {
   Pace(kMicrosPerSyncedCell);
 }
 
+void Machine::Input(const InputEvent& event) {
+  if (const KeyCode* key = std::get_if<KeyCode>(&event)) {
+    PushKey(*key);
+    return;
+  }
+  const PointerPress& press = std::get<PointerPress>(event);
+  if (!OnScreen(press) || !pointerHandler_) return;
+  for (const KeyCode& key : pointerHandler_(press)) PushKey(key);
+}
+
 void Machine::PushKey(KeyCode key) {
   if (keyCount_ >= kKeyBufferSize) return;  // a full PC buffer drops the key
   keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = key;

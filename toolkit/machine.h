@@ -11,8 +11,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "toolkit/host.h"
+#include "toolkit/input.h"
 #include "toolkit/pc_timer.h"
 #include "toolkit/types.h"
 
@@ -84,8 +86,18 @@ class Machine {
   // or SwapAttr on every adapter); this call always charges the wait.
   void SyncCell();
 
+  // --- input ----------------------------------------------------------------
+  // Called by hosts for every event: a key goes into the keyboard buffer; a
+  // press off the 80 x 25 screen, or with no handler installed, is dropped;
+  // any other press is handed to the pointer handler and the keys it returns
+  // go into the buffer in order (each dropped when the buffer is full).
+  void Input(const InputEvent& event);
+  // Installed by a game that gives presses a meaning; an empty handler turns
+  // presses off again.
+  void SetPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
+
   // --- keyboard -----------------------------------------------------------
-  // Called by hosts: add a key; dropped when the buffer is full.
+  // Add a key; dropped when the buffer is full.
   void PushKey(KeyCode key);
   // 16h/01h: is a key waiting (the host is polled first); the key stays.
   bool KeyWaiting();
@@ -151,6 +163,7 @@ class Machine {
   double pacingDebt_ = 0.0;
   Micros speakerBusyUntil_ = 0;
   int stoppedStatus_ = 0;
+  PointerHandler pointerHandler_;
 };
 
 }  // namespace tk

@@ -96,6 +96,52 @@ TEST_F(MachineTest, KeyBufferHoldsFifteenKeysInOrder) {
   }
 }
 
+// --- input events ------------------------------------------------------------
+
+TEST_F(MachineTest, PressesBecomeTheHandlersKeysOnlyOnTheScreen) {
+  std::vector<tk::PointerPress> seen;
+  machine.SetPointerHandler([&seen](const tk::PointerPress& press) {
+    seen.push_back(press);
+    return std::vector<tk::KeyCode>{{'A', 30}, {'H', 35}, {13, 28}};
+  });
+  struct Case {
+    tk::PointerPress press;
+    bool reachesGame;
+  };
+  const Case cases[] = {
+      {{1, 1}, true},  {{25, 80}, true}, {{0, 5}, false},   {{26, 5}, false},
+      {{5, 0}, false}, {{5, 81}, false}, {{-1, -1}, false},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    machine.Input(c.press);
+    EXPECT_EQ(seen.size(), c.reachesGame ? 1U : 0U) << c.press.row << "," << c.press.col;
+    EXPECT_EQ(machine.KeysBuffered(), c.reachesGame ? 3U : 0U) << c.press.row << "," << c.press.col;
+    if (c.reachesGame) {
+      EXPECT_EQ(seen.front(), c.press);
+      EXPECT_EQ(machine.TakeKey().ascii, 'A');
+      EXPECT_EQ(machine.TakeKey().ascii, 'H');
+      EXPECT_EQ(machine.TakeKey().ascii, 13);
+    }
+  }
+}
+
+TEST_F(MachineTest, KeysAndPressesShareTheBufferAndItsLimit) {
+  machine.Input(tk::KeyCode{'x', 45});
+  machine.Input(tk::PointerPress{3, 3});  // no handler yet: dropped
+  EXPECT_EQ(machine.KeysBuffered(), 1U);
+  machine.SetPointerHandler([](const tk::PointerPress&) {
+    return std::vector<tk::KeyCode>(20, {'z', 44});
+  });
+  machine.Input(tk::PointerPress{3, 3});
+  EXPECT_EQ(machine.KeysBuffered(), Machine::kKeyBufferSize);
+  EXPECT_EQ(machine.TakeKey().ascii, 'x');
+  machine.SetPointerHandler({});
+  while (machine.KeysBuffered() > 0) machine.TakeKey();
+  machine.Input(tk::PointerPress{3, 3});
+  EXPECT_EQ(machine.KeysBuffered(), 0U);
+}
+
 // --- speaker --------------------------------------------------------------------
 
 TEST_F(MachineTest, ToneQueueWaitsOnlyForASoundingTone) {
