@@ -176,7 +176,8 @@ const Option kOptions[] = {
     {"--type", "", "KEYS",
      "key script given on the command line (implies --headless);\n"
      "{Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
-     "lets N clock ticks pass",
+     "lets N clock ticks pass, {click R C} presses the pointer at\n"
+     "row R, column C",
      [](Parsed& p, const std::string& text) -> std::string {
        if (text.size() > kMaxScriptBytes - std::min(p.keys.size(), kMaxScriptBytes)) {
          return TooLong("the key scripts are");

@@ -729,7 +729,7 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
   // this same batch is taken first, so keys typed after it count.
   if (decoded.resized) UpdateLayout();
   if (layout == Layout::kNotice) return false;
-  for (const tk::KeyCode& key : decoded.keys) machine.PushKey(key);
+  for (const tk::KeyCode& key : decoded.keys) machine.Input(key);
   return !decoded.keys.empty();
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "frontends/common/host_clock.h"
@@ -112,9 +113,9 @@ struct WindowHost::Impl {
   bool closed = false;
   std::uint64_t eventsHandled = 0;  // for the idle hook: did anything happen
 
-  std::deque<tk::KeyCode> pending;  // typed, not yet in the machine's buffer
-  std::uint8_t lastScan = 0;        // the PC scan code of the last key press
-  bool dropText = false;            // the text of the last press was typed as a key
+  std::deque<tk::InputEvent> pending;  // keys and presses not yet given to the machine
+  std::uint8_t lastScan = 0;           // the PC scan code of the last key press
+  bool dropText = false;               // the text of the last press was typed as a key
 
   void Open();
   void Close();
@@ -122,7 +123,9 @@ struct WindowHost::Impl {
   void PollEvents();
   // Blocks for one event or until `micros` have passed.
   void WaitEvent(tk::Micros micros);
-  void Deliver(tk::Machine& machine);
+  // Hands what came in to the machine; true when a key was typed or a press
+  // put keys in the buffer (a press that meant nothing is not input).
+  bool Deliver(tk::Machine& machine);
   void ThrowIfClosed() const {
     if (closed) throw WindowClosed();
   }
@@ -273,10 +276,16 @@ void WindowHost::Impl::WaitEvent(tk::Micros micros) {
   }
 }
 
-void WindowHost::Impl::Deliver(tk::Machine& machine) {
+bool WindowHost::Impl::Deliver(tk::Machine& machine) {
+  const std::size_t before = machine.KeysBuffered();
+  bool keyTyped = false;
   // A full keyboard buffer drops what does not fit, as on the PC.
-  for (const tk::KeyCode& key : pending) machine.PushKey(key);
+  for (const tk::InputEvent& event : pending) {
+    keyTyped = keyTyped || std::holds_alternative<tk::KeyCode>(event);
+    machine.Input(event);
+  }
   pending.clear();
+  return keyTyped || machine.KeysBuffered() > before;
 }
 
 void WindowHost::Impl::Draw(const raster::Screen& screen, raster::Phase phase) {
@@ -348,8 +357,9 @@ void WindowHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) 
     im.PollEvents();
     if (im.eventsHandled != handled) callHook = true;
     im.ThrowIfClosed();
-    im.Deliver(machine);
-    if (machine.KeysBuffered() > 0) return;
+    // Keys already buffered do not end the wait (a pause counts the clock);
+    // only what is typed during it does.
+    if (im.Deliver(machine)) return;
     const tk::Micros now = Now();
     if (deadline && now >= *deadline) return;
     // The cursor and blinking characters change with the clock while the
