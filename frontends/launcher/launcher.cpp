@@ -42,6 +42,7 @@ struct Parsed {
   bool color = false;
   bool mute = false;
   bool noBell = false;
+  bool noMouse = false;
   std::string keys;  // key script text for the headless host
   std::string tail;  // the command tail
   ProgramArgs programArgs;
@@ -151,6 +152,13 @@ const Option kOptions[] = {
     {"--no-bell", "", "", "no terminal bell when no audio device can be opened",
      [](Parsed& p, const std::string&) -> std::string {
        p.noBell = true;
+       return "";
+     }},
+    {"--no-mouse", "", "",
+     "leave the pointer to the terminal (its own text selection);\n"
+     "without it, Shift+drag still selects text in most terminals",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.noMouse = true;
        return "";
      }},
     {"--headless", "", "",
@@ -429,6 +437,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
       terminal::TerminalOptions options;
       options.forceMono = p.mono;
       options.colorAlways = p.color;
+      options.pointer = !p.noMouse;
       // Muted means silent: no bell in place of the tones either.
       const char* muteEnv = std::getenv("TEXTMODE_MUTE");
       options.noBell = p.noBell || p.mute || (muteEnv != nullptr && *muteEnv != '\0');

@@ -107,7 +107,9 @@ struct WindowHost::Impl {
 
   raster::Raster raster;
   raster::Phase drawnPhase;
-  raster::Rect picture;
+  raster::Rect picture;  // where the frame is in the window
+  int shownW = 0;        // the window's size when the picture was placed
+  int shownH = 0;
   Packing packing;
   bool wholeWindow = true;  // the surface is new or was uncovered: draw it all
   bool closed = false;
@@ -247,6 +249,21 @@ void WindowHost::Impl::Handle(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+      // A touch screen's taps come as finger events; SDL's copies of them
+      // as mouse presses are left out, so a tap counts once.
+      if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+      if (const auto cell = CellAtPixel(picture, event.button.x, event.button.y)) {
+        pending.push_back(*cell);
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      // The finger's place is given as a fraction of the window.
+      const auto x = static_cast<int>(event.tfinger.x * static_cast<float>(shownW));
+      const auto y = static_cast<int>(event.tfinger.y * static_cast<float>(shownH));
+      if (const auto cell = CellAtPixel(picture, x, y)) pending.push_back(*cell);
+      break;
+    }
     case SDL_TEXTINPUT:
       if (dropText) {
         dropText = false;
@@ -294,6 +311,8 @@ void WindowHost::Impl::Draw(const raster::Screen& screen, raster::Phase phase) {
     SDL_Surface* surface = Surface();
     if (surface == nullptr) return;
     picture = PictureIn(surface->w, surface->h);
+    shownW = surface->w;
+    shownH = surface->h;
     raster.Update(screen, phase);
     if (SDL_MUSTLOCK(surface)) sdl.LockSurface(surface);
     sdl.FillRect(surface, nullptr, packing.extra);  // black bars
@@ -467,6 +486,34 @@ void WindowHost::SimulateKey(int scancode, std::uint16_t mod, const std::string&
   up.type = SDL_KEYUP;
   up.key.state = SDL_RELEASED;
   im.sdl.PushEvent(&up);
+}
+
+void WindowHost::SimulatePress(int x, int y) {
+  Impl& im = *impl_;
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.windowID = im.sdl.GetWindowID(im.window);
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.clicks = 1;
+  down.button.x = x;
+  down.button.y = y;
+  im.sdl.PushEvent(&down);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  im.sdl.PushEvent(&up);
+}
+
+void WindowHost::SimulateTap(float x, float y) {
+  Impl& im = *impl_;
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.windowID = im.sdl.GetWindowID(im.window);
+  down.tfinger.x = x;
+  down.tfinger.y = y;
+  down.tfinger.pressure = 1.0F;
+  im.sdl.PushEvent(&down);
 }
 
 void WindowHost::SimulateClose() {
