@@ -147,6 +147,30 @@ TEST(ReadMove, EntriesThatAreNotCardsGiveTheInputMessage) {
   }
 }
 
+TEST(ReadMove, AnErrorMessageStaysTwentyClockTicks) {
+  // From the first screen that shows the message to the first that no
+  // longer does: twenty tick boundaries counted from the moment it went up,
+  // so more than nineteen whole ticks and no more than twenty.
+  const std::string message = "I don't understand your input.";
+  for (const char* keys : {"HS{Enter}", "ZZ{Enter}"}) {
+    Rig rig;
+    rig.host.recordPresents = true;
+    ASSERT_TRUE(rig.RunProgram(keys)) << keys;
+    const auto& shots = rig.host.presented;
+    const auto shown = std::find_if(shots.begin(), shots.end(), [&](const auto& shot) {
+      return Cut(ImageRow(shot.screen, 22), 7, static_cast<int>(message.size())) == message;
+    });
+    ASSERT_NE(shown, shots.end()) << keys;
+    const auto gone = std::find_if(shown, shots.end(), [&](const auto& shot) {
+      return Cut(ImageRow(shot.screen, 22), 7, static_cast<int>(message.size())) != message;
+    });
+    ASSERT_NE(gone, shots.end()) << keys;
+    const double ticks = static_cast<double>(gone->micros - shown->micros) / tk::kTickMicros;
+    EXPECT_GT(ticks, 19.0) << keys;
+    EXPECT_LE(ticks, 20.0) << keys;
+  }
+}
+
 TEST(Rules, FoundationChainPlaysEveryTopCardAndRedrawsOnce) {
   Rig rig;
   rig.StartAndDeal();
