@@ -30,10 +30,10 @@ inline std::string ImageRow(const tk::ScreenImage& image, int r) {
 }
 
 inline std::uint8_t ImageChar(const tk::ScreenImage& image, int r, int c) {
-  return image[static_cast<std::size_t>(((r - 1) * 80 + (c - 1)) * 2)];
+  return image[tk::CellOffset(r - 1, c - 1)];
 }
 inline std::uint8_t ImageAttr(const tk::ScreenImage& image, int r, int c) {
-  return image[static_cast<std::size_t>(((r - 1) * 80 + (c - 1)) * 2 + 1)];
+  return image[tk::CellOffset(r - 1, c - 1) + 1];
 }
 
 // The key that ends the title screen, and time enough for the title's

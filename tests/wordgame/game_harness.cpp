@@ -7,7 +7,7 @@ namespace wordgame::testing {
 std::string Text(tk::ConstCellBuffer screen, int row, int col, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) {
-    const auto at = static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1) + i) * 2;
+    const std::size_t at = tk::CellOffset(row - 1, col - 1 + i);
     if (at >= screen.size()) break;
     text.push_back(static_cast<char>(screen[at]));
   }
@@ -15,7 +15,7 @@ std::string Text(tk::ConstCellBuffer screen, int row, int col, int length) {
 }
 
 std::uint8_t Attr(tk::ConstCellBuffer screen, int row, int col) {
-  return screen[static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1)) * 2 + 1];
+  return screen[tk::CellOffset(row - 1, col - 1) + 1];
 }
 
 std::string RowText(tk::ConstCellBuffer screen, int row) {
