@@ -4,26 +4,6 @@
 
 namespace wordgame::testing {
 
-std::string Text(tk::ConstCellBuffer screen, int row, int col, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    const std::size_t at = tk::CellOffset(row - 1, col - 1 + i);
-    if (at >= screen.size()) break;
-    text.push_back(static_cast<char>(screen[at]));
-  }
-  return text;
-}
-
-std::uint8_t Attr(tk::ConstCellBuffer screen, int row, int col) {
-  return screen[tk::CellOffset(row - 1, col - 1) + 1];
-}
-
-std::string RowText(tk::ConstCellBuffer screen, int row) {
-  std::string text = Text(screen, row, 1, tk::kCols);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 namespace {
 
 headless::HeadlessHost::Options HostOptions(const PlayOptions& options) {
