@@ -75,6 +75,8 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
     : machine_(machine),
       seed_(options.seed),
       hints_(options.hints),
+      dailyDay_(options.dailyDay),
+      dailyDone_(options.dailyDone),
       console_(machine),
       textList_(kTextList) {}
 
@@ -586,17 +588,20 @@ Valdor::Step Valdor::EndOfGame() {
     ++stats_.gamesLost;
   }
   CountGame();
+  ReportDaily();
   ShowStatistics();
   ShowEndChoices();
 
   const std::string key = tk::WaitForKeyChar(machine_);
-  if (key == "Q") {
+  const bool resume = key == "R" && !Won(position_);
+  // The daily game is the day's one game: any key but a resume ends it.
+  if (key == "Q" || (dailyDay_ && !resume)) {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
     console_.ClearScreen();
     console_.Locate(std::nullopt, std::nullopt, 1);
     console_.EndProgram();
   }
-  if (key == "R" && !Won(position_)) return ResumeGame();
+  if (resume) return ResumeGame();
   return Step::kNewGame;
 }
 
@@ -663,8 +668,20 @@ void Valdor::ShowEndChoices() {
   }
   console_.Locate(20, 29);
   console_.PrintText("Hit Q to return to DOS", true);
+  if (dailyDay_) return;
   console_.Locate(22, 24);
   console_.PrintText("Hit any other key for a new game", true);
+}
+
+void Valdor::ReportDaily() const {
+  if (!dailyDay_ || !dailyDone_) return;
+  tk::DailyResult result;
+  result.won = Won(position_);
+  result.hints = hintUsed_;
+  result.score = stats_.gameScore;
+  result.reshuffles = kReshuffles - position_.shufflesLeft;
+  result.cardsLeft = position_.cardsLeft;
+  dailyDone_(result);
 }
 
 Valdor::Step Valdor::ResumeGame() {

@@ -106,6 +106,39 @@ int DailyWordIndex(int day, int wordCount) {
   return order[static_cast<std::size_t>((day - 1) % wordCount)];
 }
 
+namespace {
+
+std::string Counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string ZephorDailyLine(int day, const DailyResult& result) {
+  const std::string guesses = Counted(static_cast<int>(result.hits.size()), "guess", "guesses");
+  std::string line = "ZEPHOR day " + std::to_string(day) + " - ";
+  line += result.won ? guesses : "given up after " + guesses;
+  if (result.hints) line += " with hints";
+  if (!result.hits.empty()) {
+    line += " -";
+    for (const int hits : result.hits) {
+      line.push_back(' ');
+      line.append(std::to_string(hits));
+    }
+  }
+  return line;
+}
+
+std::string ValdorDailyLine(int day, const DailyResult& result) {
+  std::string line = "VALDOR day " + std::to_string(day) + " - ";
+  line += result.won ? "won" : "lost";
+  line += ", score " + std::to_string(result.score);
+  line += ", " + Counted(result.reshuffles, "reshuffle", "reshuffles");
+  if (!result.won) line += ", " + Counted(result.cardsLeft, "card", "cards") + " left";
+  if (result.hints) line += ", hints used";
+  return line;
+}
+
 std::uint64_t DailyDealSeed(int day) {
   Random random;
   random.SeedFixed(kDealSeedBase + static_cast<std::uint64_t>(day));

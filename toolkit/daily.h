@@ -55,4 +55,24 @@ int DailyWordIndex(int day, int wordCount);
 // each, the first the high half.
 std::uint64_t DailyDealSeed(int day);
 
+// How a daily game ended, for its result line and the records.
+struct DailyResult {
+  bool won = false;  // the word found, or every card home
+  bool hints = false;
+  // ZEPHOR: the hit count of each guess, in order.
+  std::vector<int> hits;
+  // VALDOR: the score, the reshuffles taken and the cards left.
+  int score = 0;
+  int reshuffles = 0;
+  int cardsLeft = 0;
+};
+
+// The line a player shares: it tells how the day went and gives nothing
+// away. "ZEPHOR day 359 - 7 guesses - 1 0 2 3 2 4 6", or
+// "ZEPHOR day 359 - given up after 4 guesses - 1 0 2 3".
+std::string ZephorDailyLine(int day, const DailyResult& result);
+// "VALDOR day 359 - won, score 90, 1 reshuffle", or
+// "VALDOR day 359 - lost, score 31, 2 reshuffles, 12 cards left".
+std::string ValdorDailyLine(int day, const DailyResult& result);
+
 }  // namespace tk

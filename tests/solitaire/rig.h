@@ -49,10 +49,17 @@ struct RigOptions {
 
 class Rig {
  public:
+  static tk::GameOptions GameOptionsOf(const RigOptions& options) {
+    tk::GameOptions game;
+    game.seed = options.seed;
+    game.hints = options.hints;
+    return game;
+  }
+
   explicit Rig(const RigOptions& options = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, tk::GameOptions{options.seed, {}, options.hints}) {}
+        game(machine, GameOptionsOf(options)) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.
