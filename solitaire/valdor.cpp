@@ -15,12 +15,12 @@ namespace solitaire {
 namespace {
 
 // Colours.
-constexpr int kWhite = 15;
-constexpr int kBlinkWhite = 31;
-constexpr int kCardBack = 7;  // light grey card faces
-constexpr int kBlink = 16;
-constexpr int kBlue = 1;
-constexpr int kYellow = 14;
+using tk::kBlink;
+using tk::kBlue;
+using tk::kWhite;
+using tk::kYellow;
+constexpr int kBlinkWhite = kWhite + kBlink;
+constexpr int kCardBack = tk::kLightGrey;  // light grey card faces
 
 // Screen places.
 constexpr int kPromptRow = 22;
@@ -183,12 +183,12 @@ void Valdor::SolitaireStartUp() {
 
 void Valdor::ChooseColours() {
   colours_ = Colours{};
-  colours_.suitColour = {4, 4, 0, 0};
+  colours_.suitColour = {tk::kRed, tk::kRed, tk::kBlack, tk::kBlack};
   const std::int16_t isColour = tk::IsColor(machine_);
   if (tk::FindText(console_.CommandTail(), "B") > 0 || isColour == 0) {
-    colours_.suitColour = {0, 0, 0, 0};
+    colours_.suitColour = {tk::kBlack, tk::kBlack, tk::kBlack, tk::kBlack};
     colours_.colourOn = tk::kFalse;
-    colours_.tableBack = 0;
+    colours_.tableBack = tk::kBlack;
     colours_.redSymbolAttr = kWhite;
     colours_.blackSymbolAttr = kWhite;
     colours_.helpTextAttr = kWhite;
@@ -206,7 +206,7 @@ void Valdor::ComposeHelpPage() {
   std::string title = "How to play Valdorette";
   const tk::Rect page = tk::kFullScreenInterior;
   tk::DrawWindowBuf(console_, helpImage_, page.top, page.left, page.bottom, page.right, frameType,
-                    kWhite, colourOn ? S16(kBlue) : S16(0), explode, shadow,
+                    kWhite, colourOn ? S16(kBlue) : S16(tk::kBlack), explode, shadow,
                     colourOn ? S16(kYellow) : S16(kWhite), title);
   std::string line;
   for (int row = 3; row <= 22; ++row) {
@@ -239,7 +239,7 @@ void Valdor::ShowTitle() {
   console_.Locate(24, 29);
   console_.PrintText("Press any key to begin");
   console_.SetColor(kWhite);
-  if (colours_.colourOn != 0) console_.SetColor(0);
+  if (colours_.colourOn != 0) console_.SetColor(tk::kBlack);
   titlePhase_ = 2;
   std::string line;
   for (int row = 18; row <= 22; ++row) {
@@ -253,7 +253,7 @@ void Valdor::ShowTitle() {
     tk::WaitForKey(machine_);
     return;
   }
-  console_.SetColor(kWhite, 0);
+  console_.SetColor(kWhite, tk::kBlack);
   console_.Locate(24, 12);
   console_.PrintText("To suppress color, exit and restart like this: VALDOR/B");
   AnimateTitle();

@@ -48,7 +48,7 @@ class Valdor {
   // The colour choices of the start-up.
   struct Colours {
     std::array<std::int16_t, 4> suitColour{};
-    std::int16_t tableBack = 2;
+    std::int16_t tableBack = tk::kGreen;
     std::int16_t colourOn = tk::kTrue;
     std::int16_t redSymbolAttr = 36;
     std::int16_t blackSymbolAttr = 32;
