@@ -46,6 +46,11 @@ class Rig {
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
         game(machine, GameOptionsOf(options)) {}
+  // The game with these options, on a colour display with no command tail.
+  explicit Rig(const tk::GameOptions& options)
+      : host(headless::HeadlessHost::Options{false, 12 * 3600.0}),
+        machine(host, ""),
+        game(machine, options) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.

@@ -186,4 +186,51 @@ TEST(DailyDeals, SeedsFollowTheRuleAndDifferFromDayToDay) {
   EXPECT_EQ(seeds.size(), 20000U);
 }
 
+TEST(DailyLines, TellHowTheDayWentAndNothingMore) {
+  struct Case {
+    bool zephor;
+    int day;
+    tk::DailyResult result;
+    const char* line;
+  };
+  const auto zephor = [](bool won, std::vector<int> hits, bool hints = false) {
+    tk::DailyResult r;
+    r.won = won;
+    r.hits = std::move(hits);
+    r.hints = hints;
+    return r;
+  };
+  const auto valdor = [](bool won, int score, int reshuffles, int cardsLeft, bool hints = false) {
+    tk::DailyResult r;
+    r.won = won;
+    r.score = score;
+    r.reshuffles = reshuffles;
+    r.cardsLeft = cardsLeft;
+    r.hints = hints;
+    return r;
+  };
+  const std::vector<Case> cases = {
+      {true, 359, zephor(true, {1, 0, 2, 3, 2, 4, 6}),
+       "ZEPHOR day 359 - 7 guesses - 1 0 2 3 2 4 6"},
+      {true, 1, zephor(true, {6}), "ZEPHOR day 1 - 1 guess - 6"},
+      {true, 12, zephor(false, {0, 5}), "ZEPHOR day 12 - given up after 2 guesses - 0 5"},
+      {true, 12, zephor(false, {3}), "ZEPHOR day 12 - given up after 1 guess - 3"},
+      {true, 12, zephor(false, {}), "ZEPHOR day 12 - given up after 0 guesses"},
+      {true, 5609, zephor(true, {2, 6}, true), "ZEPHOR day 5609 - 2 guesses with hints - 2 6"},
+      {false, 359, valdor(true, 90, 1, 0), "VALDOR day 359 - won, score 90, 1 reshuffle"},
+      {false, 2, valdor(true, 100, 0, 0), "VALDOR day 2 - won, score 100, 0 reshuffles"},
+      {false, 3, valdor(false, 31, 2, 12),
+       "VALDOR day 3 - lost, score 31, 2 reshuffles, 12 cards left"},
+      {false, 4, valdor(false, 51, 2, 1),
+       "VALDOR day 4 - lost, score 51, 2 reshuffles, 1 card left"},
+      {false, 5, valdor(true, 80, 2, 0, true),
+       "VALDOR day 5 - won, score 80, 2 reshuffles, hints used"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        c.zephor ? tk::ZephorDailyLine(c.day, c.result) : tk::ValdorDailyLine(c.day, c.result),
+        c.line);
+  }
+}
+
 }  // namespace
