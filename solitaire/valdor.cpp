@@ -58,6 +58,23 @@ constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
 // After the last reshuffle the menu loses its (S)huffle.
 constexpr std::size_t kMenuWithoutShuffle = 14;
 
+// The end of a game's choices, as drawn and as a press takes them: the
+// key each stands for (any key but Q and R starts a new game).
+struct EndChoice {
+  int row;
+  int col;
+  std::string_view text;
+  char key;
+};
+constexpr EndChoice kResumeChoice{18, 27, "Hit R to resume last game", 'R'};
+constexpr EndChoice kQuitChoice{20, 29, "Hit Q to return to DOS", 'Q'};
+constexpr EndChoice kNewGameChoice{22, 24, "Hit any other key for a new game", ' '};
+
+PressView::Choice PressChoice(const EndChoice& choice) {
+  return PressView::Choice{choice.row, choice.col, static_cast<int>(choice.text.size()),
+                           std::string(1, choice.key)};
+}
+
 std::string_view ErrorMessage(int code) {
   switch (code) {
     case kErrCantMove:
@@ -78,7 +95,48 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
       dailyDay_(options.dailyDay),
       dailyDone_(options.dailyDone),
       console_(machine),
-      textList_(kTextList) {}
+      textList_(kTextList) {
+  machine_.SetPointerHandler(
+      [this](const tk::PointerPress& press) { return PressKeys(pressView(), press); });
+}
+
+Valdor::~Valdor() {
+  machine_.SetPointerHandler(nullptr);
+}
+
+PressView Valdor::pressView() const {
+  PressView view;
+  switch (waiting_) {
+    case Waiting::kNothing:
+      return view;
+    case Waiting::kAnyKey:
+      view.screen = PressView::Screen::kAnyKey;
+      return view;
+    case Waiting::kEndQuestion:
+      view.screen = PressView::Screen::kEndQuestion;
+      if (!Won(position_)) view.choices.push_back(PressChoice(kResumeChoice));
+      view.choices.push_back(PressChoice(kQuitChoice));
+      if (!dailyDay_) view.choices.push_back(PressChoice(kNewGameChoice));
+      return view;
+    case Waiting::kEntry:
+      view.typed = static_cast<int>(typed_.size());
+      break;
+    case Waiting::kMessage:
+      // A timed message waits for no key: a press is typed ahead, for the
+      // prompt that follows on the same board.
+      break;
+  }
+  view.screen = PressView::Screen::kPrompt;
+  view.drawOpen = position_.drawOpen;
+  view.choices = MenuChoices(MenuLine(), kMenuRow, MenuColumn());
+  WalkLayout([&](int start, int n, int r, int c) {
+    PressView::Pile pile{r, c, {}};
+    for (int j = 0; j < n; ++j) pile.cards.push_back(position_.deck[At(start + j)]);
+    view.piles.push_back(std::move(pile));
+    return false;
+  });
+  return view;
+}
 
 void Valdor::Run() {
   // The colours to give back at the exit, read before anything is drawn.
@@ -250,13 +308,17 @@ void Valdor::ShowTitle() {
   if (colours_.colourOn == 0) {
     console_.Locate(12, 33);
     console_.PrintText(kTitle, true);
+    waiting_ = Waiting::kAnyKey;
     tk::WaitForKey(machine_);
+    waiting_ = Waiting::kNothing;
     return;
   }
   console_.SetColor(kWhite, tk::kBlack);
   console_.Locate(24, 12);
   console_.PrintText("To suppress color, exit and restart like this: VALDOR/B");
+  waiting_ = Waiting::kAnyKey;
   AnimateTitle();
+  waiting_ = Waiting::kNothing;
 }
 
 void Valdor::AnimateTitle() {
@@ -284,7 +346,9 @@ Valdor::Step Valdor::ShowHelp() {
   const tk::Rect screen = tk::kFullScreen;
   tk::SaveRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   tk::RestoreRect(machine_, helpImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  waiting_ = Waiting::kAnyKey;
   tk::WaitForKey(machine_);
+  waiting_ = Waiting::kNothing;
   tk::RestoreRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   console_.Locate(std::nullopt, std::nullopt, 1);
   return Step::kReadMove;
@@ -435,6 +499,7 @@ Valdor::Step Valdor::ReadMove() {
   }
   std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
   if (hints_) accepted += kHintKey;
+  waiting_ = Waiting::kEntry;
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;
     if (ascii == kEnterChar) break;
@@ -454,6 +519,7 @@ Valdor::Step Valdor::ReadMove() {
     typed_ += ch;
     if (tk::Length(typed_) > 2) break;
   }
+  waiting_ = Waiting::kNothing;
   console_.Locate(kPromptRow, kPromptCol, 0);
   tk::ClearToEnd(machine_);
 
@@ -536,7 +602,9 @@ Valdor::Step Valdor::ShowError() {
     MarkCard(moveCard_);
     arrowDrawn = arrow_.shown != 0;
   }
+  waiting_ = Waiting::kMessage;
   tk::PauseTicks(machine_, kErrorPauseTicks);
+  waiting_ = Waiting::kNothing;
   if (arrowDrawn) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
@@ -572,7 +640,9 @@ Valdor::Step Valdor::ShowHint() {
   console_.PrintText(text, true);
   arrow_.shown = tk::kFalse;
   if (card != 0) MarkCard(card);
+  waiting_ = Waiting::kMessage;
   tk::PauseTicks(machine_, kHintPauseTicks);
+  waiting_ = Waiting::kNothing;
   if (arrow_.shown != 0) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
@@ -592,7 +662,9 @@ Valdor::Step Valdor::EndOfGame() {
   ShowStatistics();
   ShowEndChoices();
 
+  waiting_ = Waiting::kEndQuestion;
   const std::string key = tk::WaitForKeyChar(machine_);
+  waiting_ = Waiting::kNothing;
   const bool resume = key == "R" && !Won(position_);
   // The daily game is the day's one game: any key but a resume ends it.
   if (key == "Q" || (dailyDay_ && !resume)) {
@@ -662,15 +734,13 @@ void Valdor::ShowEndChoices() {
     console_.Locate(16, 27);
     console_.PrintText("Hints were used in this game", true);
   }
-  if (!Won(position_)) {
-    console_.Locate(18, 27);
-    console_.PrintText("Hit R to resume last game", true);
-  }
-  console_.Locate(20, 29);
-  console_.PrintText("Hit Q to return to DOS", true);
-  if (dailyDay_) return;
-  console_.Locate(22, 24);
-  console_.PrintText("Hit any other key for a new game", true);
+  const auto show = [this](const EndChoice& choice) {
+    console_.Locate(choice.row, choice.col);
+    console_.PrintText(choice.text, true);
+  };
+  if (!Won(position_)) show(kResumeChoice);
+  show(kQuitChoice);
+  if (!dailyDay_) show(kNewGameChoice);
 }
 
 void Valdor::ReportDaily() const {

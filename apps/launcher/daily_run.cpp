@@ -1,4 +1,4 @@
-#include "frontends/launcher/daily_run.h"
+#include "apps/launcher/daily_run.h"
 
 #include <ctime>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "frontends/launcher/daily_file.h"
+#include "apps/launcher/daily_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

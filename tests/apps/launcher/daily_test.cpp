@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/launcher/daily_file.h"
-#include "frontends/launcher/daily_run.h"
-#include "frontends/launcher/launcher.h"
+#include "apps/launcher/daily_file.h"
+#include "apps/launcher/daily_run.h"
+#include "apps/launcher/launcher.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/launcher/daily_run.h"
+#include "apps/launcher/daily_run.h"
 
 namespace launcher {
 
