@@ -185,24 +185,45 @@ class Site(PageTest):
 
 
 class WordFile(PageTest):
-    def test_without_its_word_file_zephor_says_so_and_the_page_offers_a_new_start(self):
-        with tempfile.TemporaryDirectory() as folder:
-            for name in os.listdir(SITE):
-                if name != "ZEPHOR.DAT":
-                    os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
-            with SiteServer(folder) as bare:
-                chrome.open(bare.url("zephor.html"))
-                self.wait_text("Hit any key to quit.")
-                self.assertEqual(field(7, 9, 16), "\u250c[FATAL ERROR!!]")
-                self.assertEqual(field(10, 20, 39), "The data file (ZEPHOR.DAT) required for")
-                self.assertNotIn("PRESS ANY KEY TO BEGIN", chrome.evaluate("screenText()"))
-                chrome.press("x")
-                self.wait_text(GAME_OVER)
-                # The one error on the console is the missing file's request.
-                errors = chrome.console_errors()
-                self.assertEqual(len(errors), 1, errors)
-                self.assertIn("404", errors[0])
-                chrome.events = []
+    def test_without_a_good_word_file_zephor_says_why_and_offers_no_new_start(self):
+        # (what the site has as ZEPHOR.DAT: None for nothing, the console
+        # errors the page may show)
+        cases = [(None, 1), (b"ABCDEF" * 3 + b"12", 0), (b"", 0)]
+        for content, errors_expected in cases:
+            with self.subTest(content=content), tempfile.TemporaryDirectory() as folder:
+                for name in os.listdir(SITE):
+                    if name != "ZEPHOR.DAT":
+                        os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
+                if content is not None:
+                    with open(os.path.join(folder, "ZEPHOR.DAT"), "wb") as f:
+                        f.write(content)
+                with SiteServer(folder) as bare:
+                    chrome.open(bare.url("zephor.html"))
+                    self.wait_text("Hit any key to quit.")
+                    self.assertEqual(field(7, 9, 16), "\u250c[FATAL ERROR!!]")
+                    self.assertEqual(field(10, 20, 39),
+                                     "The data file (ZEPHOR.DAT) required for")
+                    self.assertNotIn("PRESS ANY KEY TO BEGIN", chrome.evaluate("screenText()"))
+                    chrome.press("x")
+                    # The program failed: its reason and what to do, on the
+                    # screen and under it, and no new start for any key.
+                    self.wait_text("The word file could not be loaded.")
+                    self.assertIn("Reload the page", chrome.evaluate("screenText()"))
+                    self.assertIn("The word file could not be loaded.", chrome.evaluate(
+                        "document.getElementById('help').textContent"))
+                    for key in ("x", "Enter", "y"):
+                        chrome.press(key)
+                        time.sleep(0.2)
+                        text = chrome.evaluate("screenText()")
+                        self.assertNotIn(GAME_OVER, text)
+                        self.assertNotIn("FATAL ERROR", text)
+                        self.assertIn("The word file could not be loaded.", text)
+                    # The one error on the console is the missing file's request.
+                    errors = chrome.console_errors()
+                    self.assertEqual(len(errors), errors_expected, errors)
+                    if errors:
+                        self.assertIn("404", errors[0])
+                    chrome.events = []
 
 
 class Valdor(PageTest):
@@ -348,13 +369,16 @@ class Sound(PageTest):
             self.assertAlmostEqual(after["start"], before["end"], places=9)
         for tone in row:
             self.assertAlmostEqual(tone["end"] - tone["start"], 0.040, places=6)
-        # After a pause the next tone starts just ahead of the audio clock.
-        time.sleep(0.5)
+        # After a pause the audio is suspended (its clock stops), and the
+        # next tone resumes it, starting just ahead of the audio clock.
+        chrome.wait_for("audioState() === 'suspended'", timeout=2, what="the audio suspended")
         chrome.evaluate(TONE_ROW % (1, 700, 40, 40))
+        self.assertEqual(chrome.evaluate("audioState()"), "running")
         alone = chrome.evaluate("audioSchedule()")[-1]
-        self.assertGreater(alone["start"], row[-1]["end"] + 0.3)
+        self.assertGreaterEqual(alone["start"], row[-1]["end"])
         self.assertGreaterEqual(alone["start"] - alone["at"], 0)
         self.assertLess(alone["start"] - alone["at"], 0.1)
+        chrome.wait_for("audioState() === 'suspended'", timeout=2, what="the audio suspended")
 
     def test_the_sound_button_and_mute_silence_the_tones(self):
         # (address, clicks on the button, the button's text, whether tones play)
@@ -393,8 +417,8 @@ class Keys(PageTest):
             ({"code": "NumpadEnter", "key": "Enter"}, [13, 28]),
             ({"code": "Backspace", "key": "Backspace"}, [8, 14]),
             ({"code": "Escape", "key": "Escape"}, [27, 1]),
-            ({"code": "Tab", "key": "Tab"}, [9, 15]),
-            ({"code": "Tab", "key": "Tab", "shiftKey": True}, [0, 15]),
+            ({"code": "Tab", "key": "Tab"}, None),  # the browser's, to move the focus
+            ({"code": "Tab", "key": "Tab", "shiftKey": True}, None),
             ({"code": "F1", "key": "F1"}, [0, 59]),
             ({"code": "F10", "key": "F10"}, [0, 68]),
             ({"code": "F1", "key": "F1", "shiftKey": True}, [0, 84]),
