@@ -43,6 +43,7 @@ var WebPage = (function () {
     waiter: null,
     text: '',
     toneLog: [],
+    pressLog: [],
     audioLog: [],
     soundOn: true,
     gesture: false,
@@ -119,11 +120,11 @@ var WebPage = (function () {
   }
 
   function onKeyDown(e) {
-    // A key for a button or link that has the focus is that control's (Enter
-    // or Space presses it); everywhere else the game has the keys.
+    // Enter and Space on a button or link that has the focus press it;
+    // every other key is the game's wherever the focus is.
     const target = e.target;
-    if (target && target !== document.body && target.id !== 'screen' &&
-        /^(BUTTON|A|INPUT|SELECT|TEXTAREA)$/.test(target.tagName)) return;
+    if ((e.key === 'Enter' || e.key === ' ') && target && target.id !== 'screen' &&
+        /^(BUTTON|A)$/.test(target.tagName)) return;
     const key = mapKey(e);
     if (!key) return;
     // The game has the key: not the browser (F5 reload, F1 help, Ctrl+F).
@@ -142,6 +143,7 @@ var WebPage = (function () {
     const press = page.keys[0];
     if (!press || Array.isArray(press)) return -1;
     page.keys.shift();
+    if (page.pressLog.length < TONE_LOG_LIMIT) page.pressLog.push([press.row, press.col]);
     return press.row * 256 + press.col;
   }
 
@@ -308,8 +310,10 @@ var WebPage = (function () {
       width = Math.min(W - keys - 32, (H - 16) * 4 / 3);
     } else {
       if (keyboard) keyboard.style.width = Math.min(W - 16, 640) + 'px';
+      // With the keyboard the help and buttons under it may scroll into
+      // view; without it they share the screen with the canvas.
       const below = document.getElementById('below');
-      const room = (below ? below.offsetHeight : 0) + (shown ? keyboard.offsetHeight + 8 : 0);
+      const room = shown ? keyboard.offsetHeight + 8 : (below ? below.offsetHeight : 0);
       width = Math.min(W - 16, (H - room - 16) * 4 / 3);
     }
     width = Math.max(Math.min(160, W - 16), width);
@@ -441,22 +445,26 @@ var WebPage = (function () {
     if (canvas) canvas.addEventListener('pointerdown', onPointerDown);
     const keys = document.getElementById('keys');
     if (keys) {
-      keys.addEventListener('click', function () {
+      keys.addEventListener('click', function (e) {
         showKeyboard(document.getElementById('keyboard').hidden);
+        if (e.detail > 0 && canvas) canvas.focus();
       });
     }
     showKeyboard(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
     const button = document.getElementById('sound');
     if (button) {
-      button.addEventListener('click', function () {
+      button.addEventListener('click', function (e) {
         page.gesture = true;
         setSound(!page.soundOn);
-        button.blur();
+        // Clicked, the keys go back to the game; pressed from the keyboard
+        // (Enter, no click count), the focus stays where the user took it.
+        if (e.detail > 0 && canvas) canvas.focus();
       });
     }
   });
 
-  // What a test reads: the screen as the headless mode prints it, the tones
+  // What a test reads: the screen as the headless mode prints it, the
+  // presses the program took (row, column), the tones
   // asked for (frequency in Hz, start and duration in ms), the tones given
   // to Web Audio (start and end in its clock's seconds, and its time when
   // each was scheduled), the last frame as base64 RGBA, and when the first
@@ -469,6 +477,7 @@ var WebPage = (function () {
                           rgba: base64(page.image.data) } : null;
   };
   window.firstFrameMs = function () { return page.firstFrameMs; };
+  window.presses = function () { return page.pressLog.slice(); };
   window.audioState = function () { return page.audio ? page.audio.state : 'none'; };
 
   return {
