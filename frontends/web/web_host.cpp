@@ -33,6 +33,8 @@ bool WebHost::TakeTypedKeys(tk::Machine& machine) {
     if (packed < 0) break;
     if (const auto key = PcKeyOf(packed)) machine.Input(*key);
   }
+  // True only when keys reached the buffer: an input that typed nothing
+  // does not end a wait.
   return machine.KeysBuffered() > before;
 }
 
