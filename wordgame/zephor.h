@@ -15,13 +15,13 @@
 
 #include "toolkit/console.h"
 #include "toolkit/datalist.h"
-#include "toolkit/files.h"
 #include "toolkit/game_kit.h"
 #include "toolkit/machine.h"
 #include "toolkit/random.h"
 #include "toolkit/types.h"
 #include "wordgame/rules.h"
 #include "wordgame/solver.h"
+#include "wordgame/word_file.h"
 
 namespace wordgame {
 
@@ -97,7 +97,6 @@ class Zephor {
   Step PlayAgain();
 
   // --- routines ---------------------------------------------------------------
-  void CreateDictionary();
   void StartUp();
   void LoadDictionary();
   std::int16_t FindWord();
@@ -117,7 +116,6 @@ class Zephor {
   void PrintHelpLine();
   void ShowResultLine();
   void Put(int row, int col, std::string_view text);
-  bool WordsAreLetters() const;
   // Dictionary word i (0..wordCount) as six bytes.
   std::string_view Word(int i) const;
 
@@ -145,8 +143,8 @@ class Zephor {
   TopWords topWords{};
   std::string currentWord = std::string(7, ' ');
   float total = 0.0F;
-  std::int16_t wordCount = 0;
-  std::vector<std::uint8_t> dictionary;
+  std::int16_t wordCount = kWordCount;
+  Dictionary dictionary;
   tk::ScreenImage helpPage1{};
   tk::ScreenImage helpPage2{};
   tk::ScreenImage helpPage3{};
@@ -168,7 +166,6 @@ class Zephor {
   tk::Machine& machine_;
   tk::Console console_;
   tk::Random random_;
-  tk::Files files_;
   tk::DataList data_;
   tk::GameOptions options_;
 };
