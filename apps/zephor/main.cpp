@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/launcher/launcher.h"
+#include "apps/launcher/launcher.h"
 #include "wordgame/solve_command.h"
 #include "wordgame/zephor.h"
 
