@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
                                    limit ? std::optional<std::string_view>(*limit) : std::nullopt,
                                    std::cout, std::cerr);
   };
+  info.dailyLine = tk::ValdorDailyLine;
   return launcher::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     solitaire::Valdor game(machine, options);
     game.Run();
