@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "toolkit/console.h"
+#include "toolkit/daily.h"
 #include "toolkit/machine.h"
 #include "toolkit/types.h"
 
@@ -25,6 +27,13 @@ struct GameOptions {
   // A key at the game's prompt shows a hint (--hints, where the program
   // has it); off, the game plays as it always has.
   bool hints = false;
+  // The daily game of this day number (--daily): ZEPHOR's secret is the
+  // day's word, VALDOR deals from the seed the program put in `seed`, and
+  // neither offers another game once the day's one is settled.
+  std::optional<int> dailyDay;
+  // Told the daily game's result each time it is settled: a word found or
+  // given up, a game counted at its end (again after a resumed game ends).
+  std::function<void(const DailyResult& result)> dailyDone;
 };
 
 // A window interior, 1-based and inclusive, in the WindowSpec fields' order.
