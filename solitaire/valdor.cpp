@@ -75,6 +75,7 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
     : machine_(machine),
       seed_(options.seed),
       hints_(options.hints),
+      results_(options.results),
       console_(machine),
       textList_(kTextList) {}
 
@@ -586,18 +587,35 @@ Valdor::Step Valdor::EndOfGame() {
     ++stats_.gamesLost;
   }
   CountGame();
+  ++deals_;
+  // A won game counts at once; a lost one once the player leaves it
+  // without resuming it.
+  if (Won(position_)) ReportGame();
   ShowStatistics();
   ShowEndChoices();
 
   const std::string key = tk::WaitForKeyChar(machine_);
+  if (key == "R" && !Won(position_)) return ResumeGame();
+  if (!Won(position_)) ReportGame();
   if (key == "Q") {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
     console_.ClearScreen();
     console_.Locate(std::nullopt, std::nullopt, 1);
     console_.EndProgram();
   }
-  if (key == "R" && !Won(position_)) return ResumeGame();
   return Step::kNewGame;
+}
+
+void Valdor::ReportGame() const {
+  if (!results_.deal) return;
+  tk::DealResult result;
+  result.deal = deals_;
+  result.won = Won(position_);
+  result.score = stats_.gameScore;
+  result.cardsLeft = position_.cardsLeft;
+  result.reshufflesUsed = kReshuffles - position_.shufflesLeft;
+  result.hintsUsed = hintUsed_;
+  results_.deal(result);
 }
 
 void Valdor::ClearPlayArea() {
@@ -669,6 +687,7 @@ void Valdor::ShowEndChoices() {
 
 Valdor::Step Valdor::ResumeGame() {
   // The game goes on and its end no longer counts.
+  --deals_;
   --stats_.gamesLost;
   stats_.cardsLeftTotal -= position_.cardsLeft;
   stats_.scoreTotal -= stats_.gameScore;

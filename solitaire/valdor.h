@@ -160,11 +160,14 @@ class Valdor {
   void CountGame();
   void ShowStatistics();
   void ShowEndChoices();
+  // Tells the program's result sink of the game that just counted.
+  void ReportGame() const;
   Step ResumeGame();
 
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
   bool hints_ = false;
+  tk::ResultSink results_;
   tk::Console console_;
   tk::Random random_;
   tk::DataList textList_;
@@ -172,6 +175,8 @@ class Valdor {
   Position position_;
   Colours colours_;
   Statistics stats_;
+  // The games counted in this run, the one at the end screen included.
+  std::int64_t deals_ = 0;
   Arrow arrow_;
   std::int16_t startAttr_ = 0;
   tk::ScreenImage helpImage_{};

@@ -116,6 +116,8 @@ class Zephor {
   void ShowHint();
   void PrintHelpLine();
   void ShowResultLine();
+  // Tells the program's result sink of the word just found or given up.
+  void ReportWord(bool found) const;
   void Put(int row, int col, std::string_view text);
   bool WordsAreLetters() const;
   // Dictionary word i (0..wordCount) as six bytes.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontends/headless/headless_host.h"
@@ -49,10 +50,11 @@ struct RigOptions {
 
 class Rig {
  public:
-  explicit Rig(const RigOptions& options = {})
+  // `results` is told of every game that counts.
+  explicit Rig(const RigOptions& options = {}, tk::ResultSink results = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, tk::GameOptions{options.seed, {}, options.hints}) {}
+        game(machine, tk::GameOptions{options.seed, {}, options.hints, std::move(results)}) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.

@@ -345,7 +345,7 @@ TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
   constexpr int kGames = 250;
   SoakHost host;
   tk::Machine machine(host);
-  Valdor game(machine, tk::GameOptions{GetParam(), {}});
+  Valdor game(machine, tk::GameOptions{GetParam(), {}, false, {}});
   Player player(game, GetParam());
   RulesOracle oracle(GetParam());
   host.Type(solitaire_test::kTitleKey);
