@@ -418,7 +418,7 @@ ReadResult Parse(std::string_view text, Game game) {
     result.why = std::move(why);
     return result;
   };
-  if (root.is_discarded()) return damaged("it is not complete JSON");
+  if (root.is_discarded()) return damaged("it is not whole, valid JSON");
   if (!root.is_object()) return damaged("it is not a JSON object");
   std::string why;
   Fields top(root, "the file", why);
@@ -694,9 +694,9 @@ std::string Tables(const Book& book) {
     for (std::size_t i = 0; i < f.best.size(); ++i) {
       const Best& b = f.best[i];
       char line[128];
-      std::snprintf(line, sizeof line, "  %3zu.  %-8s %10s  %3d %-7s  %s\n", i + 1, b.word.c_str(),
-                    Cents(b.totalCents).c_str(), b.guesses, b.guesses == 1 ? "guess" : "guesses",
-                    b.date.c_str());
+      std::snprintf(line, sizeof line, "  %3zu.  %-8.16s %10s  %3d %-7s  %s\n", i + 1,
+                    b.word.c_str(), Cents(b.totalCents).c_str(), b.guesses,
+                    b.guesses == 1 ? "guess" : "guesses", b.date.c_str());
       out << line;
     }
   }

@@ -166,7 +166,9 @@ Place DefaultPlace(Game game, const char* xdgDataHome, const char* home) {
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
     base = xdgDataHome;
   } else if (home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.local/share";
+    base = home;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    base += "/.local/share";
   } else {
     place.problem = "no HOME to keep them in";
     return place;
@@ -291,8 +293,8 @@ bool RecordsFile::Update(const std::function<void(Book&)>& change,
                          std::vector<std::string>& notes) {
   const Lock lock(path_);
   if (!lock.held()) {
-    notes.push_back("the game was not recorded: cannot lock " + path_ + ": " +
-                    Reason(lock.error()) + "; records are off");
+    notes.push_back("the game was not recorded: cannot write in " + FolderOf(path_) + ": " +
+                    Reason(lock.error()));
     return false;
   }
   Book book;

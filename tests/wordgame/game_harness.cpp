@@ -39,6 +39,7 @@ GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machi
   gameOptions.seed = options.seed;
   gameOptions.dataFilePaths = options.wordFilePaths;
   gameOptions.hints = options.hints;
+  gameOptions.results = options.results;
   game = std::make_unique<Zephor>(machine, gameOptions);
   host.recordPresents = options.recordPresents;
   host.Type(options.keys);

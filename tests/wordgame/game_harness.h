@@ -33,7 +33,8 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed = 1;
   std::vector<std::string> wordFilePaths = {ZEPHOR_SOURCE_DAT};
   bool recordPresents = false;
-  bool hints = false;  // ? at the guess entry shows a hint
+  bool hints = false;      // ? at the guess entry shows a hint
+  tk::ResultSink results;  // told of every word found or given up
 };
 
 struct GameRun {
