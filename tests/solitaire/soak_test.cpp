@@ -200,7 +200,7 @@ void ExpectBoardShown(const solitaire::Position& g, const tk::Machine& machine) 
   // The number form with its trailing blank; a shorter count leaves a blank
   // where a second digit stood.
   const std::string counter = (tk::NumberText(g.cardsLeft) + "  ").substr(0, 4);
-  ASSERT_EQ(solitaire_test::Cut(headless::ScreenRow(machine, 3), 68, 4), counter);
+  ASSERT_EQ(test_support::Glyphs(machine.ActiveScreen(), 3, 68, 4), counter);
 }
 
 // A small rules oracle, written apart from the game's rules: each change
@@ -339,13 +339,20 @@ class RulesOracle {
   tk::Random random_;
 };
 
+// The game's options with a fixed seed and nothing else.
+tk::GameOptions SeededOptions(std::uint64_t seed) {
+  tk::GameOptions options;
+  options.seed = seed;
+  return options;
+}
+
 class Soak : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
   constexpr int kGames = 250;
   SoakHost host;
   tk::Machine machine(host);
-  Valdor game(machine, tk::GameOptions{GetParam(), {}, false, {}});
+  Valdor game(machine, SeededOptions(GetParam()));
   Player player(game, GetParam());
   RulesOracle oracle(GetParam());
   host.Type(solitaire_test::kTitleKey);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/launcher/launcher.h"
 #include "apps/records/records.h"
-#include "frontends/launcher/launcher.h"
 
 namespace {
 
