@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "toolkit/console.h"
+#include "toolkit/number_format.h"
 #include "wordgame/rules.h"
 
 namespace wordgame {

@@ -47,6 +47,8 @@ struct ProgramInfo {
   CommandFn command;                   // called when any of them is given
   // The game whose lifetime records the program keeps (none: no records).
   std::optional<records::Game> records;
+  // The line of a daily result, for a program with a daily game (--daily).
+  std::string (*dailyLine)(int day, const tk::DailyResult& result) = nullptr;
 };
 
 // The game: runs on the machine until it ends through EndProgram (throwing

@@ -54,8 +54,7 @@ std::string Press(tk::Machine& machine, int row, int col) {
   return Text(keys);
 }
 
-// The game's options with a fixed seed and nothing else.
-tk::GameOptions SeededOptions(std::uint64_t seed) {
+tk::GameOptions SeedOnly(std::uint64_t seed) {
   tk::GameOptions options;
   options.seed = seed;
   return options;
@@ -63,7 +62,7 @@ tk::GameOptions SeededOptions(std::uint64_t seed) {
 
 struct Game {
   explicit Game(std::string tail = {}, std::uint64_t seed = 1)
-      : machine(host, std::move(tail)), game(machine, SeededOptions(seed)) {}
+      : machine(host, std::move(tail)), game(machine, SeedOnly(seed)) {}
 
   // Runs the program (from the title, when `first` is empty) or flow steps
   // from `first` with these keys, and calls `probe` at the first wait that

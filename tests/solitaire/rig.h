@@ -36,19 +36,24 @@ struct RigOptions {
 
 class Rig {
  public:
-  // `results` is told of every game that counts.
-  explicit Rig(const RigOptions& options = {}, tk::ResultSink results = {})
-      : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
-        machine(host, options.tail),
-        game(machine, GameOptionsOf(options, std::move(results))) {}
-
-  static tk::GameOptions GameOptionsOf(const RigOptions& options, tk::ResultSink results) {
+  static tk::GameOptions GameOptionsOf(const RigOptions& options, tk::ResultSink results = {}) {
     tk::GameOptions game;
     game.seed = options.seed;
     game.hints = options.hints;
     game.results = std::move(results);
     return game;
   }
+
+  // `results` is told of every game that counts.
+  explicit Rig(const RigOptions& options = {}, tk::ResultSink results = {})
+      : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
+        machine(host, options.tail),
+        game(machine, GameOptionsOf(options, std::move(results))) {}
+  // The game with these options, on a colour display with no command tail.
+  explicit Rig(const tk::GameOptions& options)
+      : host(headless::HeadlessHost::Options{false, 12 * 3600.0}),
+        machine(host, ""),
+        game(machine, options) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.

@@ -339,20 +339,15 @@ class RulesOracle {
   tk::Random random_;
 };
 
-// The game's options with a fixed seed and nothing else.
-tk::GameOptions SeededOptions(std::uint64_t seed) {
-  tk::GameOptions options;
-  options.seed = seed;
-  return options;
-}
-
 class Soak : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
   constexpr int kGames = 250;
   SoakHost host;
   tk::Machine machine(host);
-  Valdor game(machine, SeededOptions(GetParam()));
+  tk::GameOptions options;
+  options.seed = GetParam();
+  Valdor game(machine, options);
   Player player(game, GetParam());
   RulesOracle oracle(GetParam());
   host.Type(solitaire_test::kTitleKey);
