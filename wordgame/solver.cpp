@@ -624,20 +624,6 @@ SolvedAll SolveAll(const Solver& solver, const Workers& workers,
   return all;
 }
 
-std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes) {
-  if (bytes.size() != static_cast<std::size_t>(kWordCount) * kWordLength) return std::nullopt;
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < bytes.size(); at += kWordLength) {
-    std::string word(bytes.substr(at, kWordLength));
-    for (const char c : word) {
-      if (c < 'A' || c > 'Z') return std::nullopt;
-    }
-    if (!words.empty() && words.back() >= word) return std::nullopt;
-    words.push_back(std::move(word));
-  }
-  return words;
-}
-
 std::string SolvedGameText(const SolvedGame& game) {
   std::string text = "Guess  Word    Hits  Words left\n";
   int number = 0;

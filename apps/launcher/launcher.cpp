@@ -51,8 +51,9 @@ struct Parsed {
   bool json = false;
   bool noRecords = false;
   std::string recordsFile;
-  std::string keys;  // key script text for the headless host
-  std::string tail;  // the command tail
+  std::string keys;        // key script text for the headless host
+  bool keyScript = false;  // --keys or --type given
+  std::string tail;        // the command tail
   ProgramArgs programArgs;
   bool daily = false;
   std::optional<tk::Date> date;  // --date's, for the daily game
@@ -189,6 +190,7 @@ const Option kOptions[] = {
            break;
        }
        p.headless = true;
+       p.keyScript = true;
        return "";
      }},
     {"--type", "", "KEYS",
@@ -202,6 +204,7 @@ const Option kOptions[] = {
        }
        p.keys += text;
        p.headless = true;
+       p.keyScript = true;
        return "";
      }},
     {"--records", "", "", "print the lifetime records as tables and exit",
@@ -490,6 +493,10 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     return 1;
   }
 
+  if (!info.takesTail && !p.tail.empty()) {
+    std::cerr << info.name << ": takes no command tail, not '" << p.tail << "'\n";
+    return 2;
+  }
   if (p.json && !p.records) {
     std::cerr << info.name << ": --json goes with --records\n";
     return 2;
@@ -503,6 +510,15 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   }
 
   if (!p.programArgs.empty() && info.command) {
+    // The program's own command plays no game: what would choose how to
+    // show or drive one is a mistake, not something to ignore.
+    const std::string& own = p.programArgs.front().first;
+    if (p.window || p.keyScript) {
+      std::cerr << info.name << ": " << own << " plays no game, so "
+                << (p.window ? "--window" : "a key script (--keys, --type)")
+                << " has no use with it\n";
+      return 2;
+    }
     try {
       if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
     } catch (const std::exception& failure) {
