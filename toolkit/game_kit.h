@@ -25,6 +25,9 @@ struct GameOptions {
   // A key at the game's prompt shows a hint (--hints, where the program
   // has it); off, the game plays as it always has.
   bool hints = false;
+  // A key at the game's prompt takes back the last move (--undo, where the
+  // program has it); off, the game plays as it always has.
+  bool undo = false;
 };
 
 // A window interior, 1-based and inclusive, in the WindowSpec fields' order.

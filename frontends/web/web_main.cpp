@@ -65,6 +65,7 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   }
   tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
+  gameOptions.undo = options.undo;
   if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
   for (;;) {
     auto machine = std::make_unique<tk::Machine>(host, options.tail);

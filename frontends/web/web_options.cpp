@@ -56,6 +56,8 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
       if (!ParseFlag(name, value, options.mono, error)) return false;
     } else if (name == "mute") {
       if (!ParseFlag(name, value, options.mute, error)) return false;
+    } else if (name == "undo") {
+      if (!ParseFlag(name, value, options.undo, error)) return false;
     } else if (name == "tail") {
       options.tail = std::string(value);
     }

@@ -15,6 +15,8 @@ struct WebOptions {
   std::optional<std::uint64_t> seed;
   bool mono = false;
   bool mute = false;
+  // ?undo: what --undo means to VALDOR.
+  bool undo = false;
   std::string tail;
 };
 

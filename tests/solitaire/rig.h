@@ -31,6 +31,7 @@ struct RigOptions {
   bool monochrome = false;
   std::uint64_t seed = 1;
   bool hints = false;
+  bool undo = false;
 };
 
 class Rig {
@@ -38,7 +39,7 @@ class Rig {
   explicit Rig(const RigOptions& options = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, tk::GameOptions{options.seed, {}, options.hints}) {}
+        game(machine, tk::GameOptions{options.seed, {}, options.hints, options.undo}) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.
