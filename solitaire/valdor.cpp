@@ -98,6 +98,8 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
       seed_(options.seed),
       hints_(options.hints),
       undo_(options.undo),
+      dailyDay_(options.dailyDay),
+      dailyDone_(options.dailyDone),
       console_(machine),
       textList_(kTextList) {
   machine_.SetPointerHandler(
@@ -120,7 +122,7 @@ PressView Valdor::pressView() const {
       view.screen = PressView::Screen::kEndQuestion;
       if (!Won(position_)) view.choices.push_back(PressChoice(kResumeChoice));
       view.choices.push_back(PressChoice(kQuitChoice));
-      view.choices.push_back(PressChoice(kNewGameChoice));
+      if (!dailyDay_) view.choices.push_back(PressChoice(kNewGameChoice));
       return view;
     case Waiting::kEntry:
       view.typed = static_cast<int>(typed_.size());
@@ -701,19 +703,22 @@ Valdor::Step Valdor::EndOfGame() {
     ++stats_.gamesLost;
   }
   CountGame();
+  ReportDaily();
   ShowStatistics();
   ShowEndChoices();
 
   waiting_ = Waiting::kEndQuestion;
   const std::string key = tk::WaitForKeyChar(machine_);
   waiting_ = Waiting::kNothing;
-  if (key == "Q") {
+  const bool resume = key == "R" && !Won(position_);
+  // The daily game is the day's one game: any key but a resume ends it.
+  if (key == "Q" || (dailyDay_ && !resume)) {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
     console_.ClearScreen();
     console_.Locate(std::nullopt, std::nullopt, 1);
     console_.EndProgram();
   }
-  if (key == "R" && !Won(position_)) return ResumeGame();
+  if (resume) return ResumeGame();
   return Step::kNewGame;
 }
 
@@ -784,7 +789,18 @@ void Valdor::ShowEndChoices() {
   };
   if (!Won(position_)) show(kResumeChoice);
   show(kQuitChoice);
-  show(kNewGameChoice);
+  if (!dailyDay_) show(kNewGameChoice);
+}
+
+void Valdor::ReportDaily() const {
+  if (!dailyDay_ || !dailyDone_) return;
+  tk::DailyResult result;
+  result.won = Won(position_);
+  result.hints = hintUsed_;
+  result.score = stats_.gameScore;
+  result.reshuffles = kReshuffles - position_.shufflesLeft;
+  result.cardsLeft = position_.cardsLeft;
+  dailyDone_(result);
 }
 
 Valdor::Step Valdor::ResumeGame() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -179,11 +180,15 @@ class Valdor {
   void ShowStatistics();
   void ShowEndChoices();
   Step ResumeGame();
+  // Tells the program how the daily game ended.
+  void ReportDaily() const;
 
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
   bool hints_ = false;
   bool undo_ = false;
+  std::optional<int> dailyDay_;
+  std::function<void(const tk::DailyResult&)> dailyDone_;
   tk::Console console_;
   tk::Random random_;
   tk::DataList textList_;

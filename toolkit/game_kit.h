@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "toolkit/console.h"
+#include "toolkit/daily.h"
 #include "toolkit/machine.h"
 #include "toolkit/types.h"
 
@@ -28,6 +30,13 @@ struct GameOptions {
   // A key at the game's prompt takes back the last move (--undo, where the
   // program has it); off, the game plays as it always has.
   bool undo = false;
+  // The daily game of this day number (--daily): ZEPHOR's secret is the
+  // day's word, VALDOR deals from the seed the program put in `seed`, and
+  // neither offers another game once the day's one is settled.
+  std::optional<int> dailyDay;
+  // Told the daily game's result each time it is settled: a word found or
+  // given up, a game counted at its end (again after a resumed game ends).
+  std::function<void(const DailyResult& result)> dailyDone;
 };
 
 // A window interior, 1-based and inclusive, in the WindowSpec fields' order.

@@ -362,6 +362,13 @@ void Zephor::ShowHelpPages() {
 // --- secret word and difficulty -------------------------------------------------
 
 Zephor::Step Zephor::ChooseSecret() {
+  if (options_.dailyDay) {
+    // The day's word for everyone: no question of who sets it.
+    secret = tk::Fixed(std::string(Word(tk::DailyWordIndex(*options_.dailyDay, wordCount))),
+                       kWordLength);
+    playerChose = tk::kFalse;
+    return Step::kStartWord;
+  }
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
   windowSpec.frameType = 1;
@@ -519,6 +526,7 @@ Zephor::Step Zephor::ScoreGuess() {
 }
 
 Zephor::Step Zephor::StopWord() {
+  ReportDaily(false);
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
   windowSpec.explode = tk::kTrue;
@@ -532,6 +540,15 @@ Zephor::Step Zephor::StopWord() {
     Put(22, 31, "The word is " + secret);
   } else {
     Put(22, 31, "YOU'LL NEVER KNOW!");
+  }
+  if (options_.dailyDay) {
+    // One word a day: whatever the key, the program ends.
+    console_.Locate(23, 19);
+    tk::ClearSpan(machine_, 19, 62);
+    Put(23, 31, "Hit any key to quit.");
+    WaitKey();
+    console_.ClearScreen();
+    console_.EndProgram();
   }
   Put(23, 19, "Hit Q to quit.  Any other key for a new word.");
   keyChar = WaitKey();
@@ -612,6 +629,7 @@ Zephor::Step Zephor::ShowWin() {
   currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
   wordValue = ScoreOf(wordValue);
   ShowResultLine();
+  ReportDaily(true);
   // 2. The found message, until a key.
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
@@ -669,6 +687,14 @@ Zephor::Step Zephor::PlayAgain() {
   windowSpec.explode = 1;
   tk::DrawWindow(console_, windowSpec, title);
   windowSpec.explode = 0;
+  if (options_.dailyDay) {
+    // The day's word is found: no other word is offered.
+    Put(22, 28, "A NEW WORD COMES TOMORROW");
+    Put(23, 31, "Hit any key to quit.");
+    WaitKey();
+    console_.ClearScreen();
+    console_.EndProgram();
+  }
   Put(22, 32, "CARE TO PLAY AGAIN?");
   Put(23, 20, "Hit Q to quit, any other key for a new word");
   keyChar = WaitKey();
@@ -677,6 +703,15 @@ Zephor::Step Zephor::PlayAgain() {
     console_.EndProgram();
   }
   return Step::kChooseSecret;
+}
+
+void Zephor::ReportDaily(bool found) const {
+  if (!options_.dailyDay || !options_.dailyDone) return;
+  tk::DailyResult result;
+  result.won = found;
+  result.hints = hinted;
+  for (const Clue& clue : clues) result.hits.push_back(clue.hits);
+  options_.dailyDone(result);
 }
 
 }  // namespace wordgame

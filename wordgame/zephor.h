@@ -121,6 +121,8 @@ class Zephor {
   void ShowHint();
   void PrintHelpLine();
   void ShowResultLine();
+  // Tells the program how the daily game ended (found or given up).
+  void ReportDaily(bool found) const;
   void Put(int row, int col, std::string_view text);
   bool WordsAreLetters() const;
   // Dictionary word i (0..wordCount) as six bytes.

@@ -22,6 +22,8 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/launcher/daily_file.h"
+#include "apps/launcher/daily_run.h"
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
 #include "frontends/sound/tone_player.h"
@@ -46,6 +48,8 @@ struct Parsed {
   std::string keys;  // key script text for the headless host
   std::string tail;  // the command tail
   ProgramArgs programArgs;
+  bool daily = false;
+  std::optional<tk::Date> date;  // --date's, for the daily game
 };
 
 // Key scripts are read up to this size: a longer one (or an endless device
@@ -194,6 +198,17 @@ const Option kOptions[] = {
        p.headless = true;
        return "";
      }},
+    {"--daily", "", "", "play the day's game: the same for everyone on the same date",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.daily = true;
+       return "";
+     }},
+    {"--date", "", "YYYY-MM-DD", "with --daily: play the game of another day",
+     [](Parsed& p, const std::string& text) -> std::string {
+       p.date = tk::ParseDate(text);
+       if (!p.date) return "--date needs a date as YYYY-MM-DD, not '" + text + "'";
+       return "";
+     }},
     {"--help", "", "", "show this help",
      [](Parsed& p, const std::string&) -> std::string {
        p.help = true;
@@ -331,6 +346,30 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
   }
 }
 
+// The daily game's start: the day, and whether it was played. Returns a
+// status to end with before any game, or none to play.
+std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
+                              std::unique_ptr<DailyRun>& daily) {
+  if (!p.daily) {
+    std::cerr << info.name << ": --date goes with --daily\n";
+    return 2;
+  }
+  if (info.dailyLine == nullptr) {
+    std::cerr << info.name << ": has no daily game\n";
+    return 2;
+  }
+  if (p.game.seed) {
+    std::cerr << info.name << ": --daily plays the day's game, which takes no --seed\n";
+    return 2;
+  }
+  // A key-script run keeps nothing of the player's.
+  std::unique_ptr<DailyStore> store;
+  const std::string path = DailyFilePath(info.name);
+  if (!p.headless && !path.empty()) store = OpenDailyFile(path);
+  daily = std::make_unique<DailyRun>(info.name, info.dailyLine, std::move(store));
+  return daily->Begin(p.date, p.game, std::cout, std::cerr);
+}
+
 }  // namespace
 
 std::string_view Version() {
@@ -380,6 +419,11 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
       std::cerr << info.name << ": internal error: " << failure.what() << "\n";
       return 70;
     }
+  }
+
+  std::unique_ptr<DailyRun> daily;
+  if (p.daily || p.date) {
+    if (const std::optional<int> done = StartDaily(p, info, daily)) return *done;
   }
 
   std::string report;
@@ -460,6 +504,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     }
   }
   if (!report.empty()) std::cerr << report << "\n";
+  if (daily) daily->End(std::cout, std::cerr);
   return status;
 }
 

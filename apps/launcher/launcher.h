@@ -44,6 +44,8 @@ struct ProgramInfo {
   std::string dataFile;                // the game's data file name ("" for none)
   std::vector<ProgramOption> options;  // the program's own options
   CommandFn command;                   // called when any of them is given
+  // The line of a daily result, for a program with a daily game (--daily).
+  std::string (*dailyLine)(int day, const tk::DailyResult& result) = nullptr;
 };
 
 // The game: runs on the machine until it ends through EndProgram (throwing

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     }
     return solitaire::SolveCommand(*options.seed, limit, std::cout, std::cerr);
   };
+  info.dailyLine = tk::ValdorDailyLine;
   return launcher::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     solitaire::Valdor game(machine, options);
     game.Run();

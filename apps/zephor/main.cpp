@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
        nullptr},
   };
   info.command = SolveCommand;
+  info.dailyLine = tk::ZephorDailyLine;
   return launcher::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     auto game = std::make_unique<wordgame::Zephor>(machine, options);
     game->Run();

@@ -54,9 +54,15 @@ std::string Press(tk::Machine& machine, int row, int col) {
   return Text(keys);
 }
 
+tk::GameOptions SeedOnly(std::uint64_t seed) {
+  tk::GameOptions options;
+  options.seed = seed;
+  return options;
+}
+
 struct Game {
   explicit Game(std::string tail = {}, std::uint64_t seed = 1)
-      : machine(host, std::move(tail)), game(machine, tk::GameOptions{seed, {}, false}) {}
+      : machine(host, std::move(tail)), game(machine, SeedOnly(seed)) {}
 
   // Runs the program (from the title, when `first` is empty) or flow steps
   // from `first` with these keys, and calls `probe` at the first wait that

@@ -36,10 +36,23 @@ struct RigOptions {
 
 class Rig {
  public:
+  static tk::GameOptions GameOptionsOf(const RigOptions& options) {
+    tk::GameOptions game;
+    game.seed = options.seed;
+    game.hints = options.hints;
+    game.undo = options.undo;
+    return game;
+  }
+
   explicit Rig(const RigOptions& options = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, tk::GameOptions{options.seed, {}, options.hints, options.undo}) {}
+        game(machine, GameOptionsOf(options)) {}
+  // The game with these options, on a colour display with no command tail.
+  explicit Rig(const tk::GameOptions& options)
+      : host(headless::HeadlessHost::Options{false, 12 * 3600.0}),
+        machine(host, ""),
+        game(machine, options) {}
 
   // The whole program with these keys after the title key; true when the
   // keys ran out, false when the program ended.

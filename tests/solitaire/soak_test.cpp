@@ -345,7 +345,9 @@ TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
   constexpr int kGames = 250;
   SoakHost host;
   tk::Machine machine(host);
-  Valdor game(machine, tk::GameOptions{GetParam(), {}});
+  tk::GameOptions options;
+  options.seed = GetParam();
+  Valdor game(machine, options);
   Player player(game, GetParam());
   RulesOracle oracle(GetParam());
   host.Type(solitaire_test::kTitleKey);

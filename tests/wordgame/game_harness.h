@@ -33,6 +33,9 @@ struct PlayOptions {
   std::vector<std::string> wordFilePaths = {ZEPHOR_SOURCE_DAT};
   bool recordPresents = false;
   bool hints = false;  // ? at the guess entry shows a hint
+  // The daily game of this day, and what is told its result.
+  std::optional<int> dailyDay;
+  std::function<void(const tk::DailyResult&)> dailyDone;
 };
 
 struct GameRun {
