@@ -178,6 +178,15 @@ TEST(Undo, TheEndScreenSaysItWasUsedUntilTheNextGame) {
   ASSERT_TRUE(next.RunProgram(Entries(0, 1) + "U{Enter}Q{Enter}xQ{Enter}"));
   EXPECT_EQ(Row(next.machine.ActiveScreen(), 16), "");
   EXPECT_EQ(next.game.statistics().gamesLost, 2);
+  // The games counted say so too: the first, not the second.
+  std::vector<tk::DealResult> counted;
+  tk::ResultSink sink;
+  sink.deal = [&](const tk::DealResult& result) { counted.push_back(result); };
+  Rig counting(WithUndo(), sink);
+  EXPECT_FALSE(counting.RunProgram(Entries(0, 1) + "U{Enter}Q{Enter}xQ{Enter}Q"));
+  ASSERT_EQ(counted.size(), 2U);
+  EXPECT_TRUE(counted[0].undoUsed);
+  EXPECT_FALSE(counted[1].undoUsed);
 }
 
 }  // namespace
