@@ -24,6 +24,8 @@
 
 #include "apps/launcher/daily_file.h"
 #include "apps/launcher/daily_run.h"
+#include "apps/records/records.h"
+#include "apps/records/records_file.h"
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
 #include "frontends/sound/tone_player.h"
@@ -47,6 +49,10 @@ struct Parsed {
   bool mute = false;
   bool noBell = false;
   bool noMouse = false;
+  bool records = false;
+  bool json = false;
+  bool noRecords = false;
+  std::string recordsFile;
   std::string keys;        // key script text for the headless host
   bool keyScript = false;  // --keys or --type given
   std::string tail;        // the command tail
@@ -201,6 +207,29 @@ const Option kOptions[] = {
        p.keys += text;
        p.headless = true;
        p.keyScript = true;
+       return "";
+     }},
+    {"--records", "", "", "print the lifetime records as tables and exit",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.records = true;
+       return "";
+     }},
+    {"--json", "", "", "with --records: print them as JSON",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.json = true;
+       return "";
+     }},
+    {"--records-file", "", "FILE",
+     "keep the records in FILE (and read them from it with\n"
+     "--records); key-script runs keep records only with this",
+     [](Parsed& p, const std::string& path) -> std::string {
+       if (path.empty()) return "--records-file needs a file name";
+       p.recordsFile = path;
+       return "";
+     }},
+    {"--no-records", "", "", "keep no records of this run",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.noRecords = true;
        return "";
      }},
     {"--daily", "", "", "play the day's game: the same for everyone on the same date",
@@ -366,6 +395,55 @@ Outcome RunGame(tk::Machine& machine, const Parsed& p, const ProgramInfo& info,
   }
 }
 
+// The records file this run uses: --records-file, or the default place;
+// "" with the reason in `problem` when there is none.
+std::string RecordsPath(const Parsed& p, records::Game game, bool makeFolder,
+                        std::string& problem) {
+  if (!p.recordsFile.empty()) return p.recordsFile;
+  const records::Place place =
+      records::DefaultPlace(game, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (place.path.empty()) {
+    problem = place.problem;
+    return "";
+  }
+  if (makeFolder && !records::MakeFolders(place.folder, problem)) return "";
+  return place.path;
+}
+
+// --records: the figures of the file, as tables or JSON.
+int PrintRecords(const Parsed& p, const ProgramInfo& info) {
+  std::string problem;
+  const std::string path = RecordsPath(p, *info.records, false, problem);
+  if (path.empty()) {
+    std::cerr << info.name << ": no records: " << problem << "\n";
+    return tk::kExitFailure;
+  }
+  records::RecordsFile file(path, *info.records);
+  std::vector<std::string> notes;
+  const std::optional<records::Book> book = file.Load(notes);
+  for (const std::string& note : notes) std::cerr << info.name << ": " << note << "\n";
+  if (!book) return tk::kExitFailure;
+  std::string error;
+  const std::string text = p.json ? records::FiguresJson(*book) : records::Tables(*book);
+  if (WriteOut(text, error)) return tk::kExitSuccess;
+  std::cerr << info.name << ": " << error << "\n";
+  return tk::kExitFailure;
+}
+
+// The keeper of this run's results: none for a key script unless
+// --records-file names a file, nor with --no-records.
+std::unique_ptr<records::Keeper> MakeKeeper(const Parsed& p, const ProgramInfo& info) {
+  if (!info.records || p.noRecords || (p.headless && p.recordsFile.empty())) return nullptr;
+  std::string problem;
+  std::string path = RecordsPath(p, *info.records, true, problem);
+  return std::make_unique<records::Keeper>(*info.records, std::move(path), problem, p.game.seed);
+}
+
+void PrintNotes(const records::Keeper* keeper, const ProgramInfo& info) {
+  if (keeper == nullptr) return;
+  for (const std::string& note : keeper->Notes()) std::cerr << info.name << ": " << note << "\n";
+}
+
 // --- the hosts ----------------------------------------------------------------
 
 // A host the programs can run on: when the options choose it, how it is
@@ -448,16 +526,20 @@ Outcome PlayOn(const HostKind& kind, const Parsed& p, const ProgramInfo& info, c
   }
 }
 
-// Ends the run, the host gone: the report printed, then the signal raised,
-// or the day's game recorded and the status returned.
-int Finish(const Outcome& outcome, DailyRun* daily) {
+// Ends the run, the host gone: the report printed, what went wrong with the
+// records said, then the signal raised, or the day's game recorded and the
+// status returned.
+int Finish(const Outcome& outcome, DailyRun* daily, const records::Keeper* keeper,
+           const ProgramInfo& info) {
   if (!outcome.report.empty()) std::cerr << outcome.report << "\n";
   if (outcome.signal != 0) {
+    PrintNotes(keeper, info);
     std::signal(outcome.signal, SIG_DFL);
     std::raise(outcome.signal);
     return tk::ExitBySignal(outcome.signal);
   }
   if (daily != nullptr) daily->End(std::cout, std::cerr);
+  PrintNotes(keeper, info);
   return outcome.status;
 }
 
@@ -489,6 +571,26 @@ std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
 
 std::string_view Version() {
   return GAMES_VERSION;
+}
+
+std::string OptionTable(const ProgramInfo& info) {
+  // Tabs and line feeds separate the fields and the rows: a help text's line
+  // feeds become blanks.
+  const auto row = [](std::string_view name, std::string_view alias, std::string_view value,
+                      std::string_view help) {
+    std::string line;
+    line.append(name).append("\t").append(alias).append("\t").append(value).append("\t");
+    for (const char c : help) line += (c == '\n' || c == '\t') ? ' ' : c;
+    return line + "\n";
+  };
+  std::string table;
+  for (const Option& option : kOptions) {
+    table += row(option.name, option.alias, option.value, option.help);
+  }
+  for (const ProgramOption& option : info.options) {
+    table += row(option.name, "", option.value, option.help);
+  }
+  return table;
 }
 
 std::vector<std::string> DataFilePaths(std::string_view fileName) {
@@ -534,6 +636,20 @@ std::optional<int> HelpOrVersion(const Parsed& p, const ProgramInfo& info) {
   return tk::kExitFailure;
 }
 
+// --records: the figures of the records file, with no host.
+std::optional<int> RecordsCommand(const Parsed& p, const ProgramInfo& info) {
+  if (p.json && !p.records) {
+    std::cerr << info.name << ": --json goes with --records\n";
+    return tk::kExitUsage;
+  }
+  if (!p.records) return std::nullopt;
+  if (!info.records) {
+    std::cerr << info.name << ": this program keeps no records\n";
+    return tk::kExitUsage;
+  }
+  return PrintRecords(p, info);
+}
+
 std::optional<int> TailTaken(const Parsed& p, const ProgramInfo& info) {
   if (info.takesTail || p.tail.empty()) return std::nullopt;
   std::cerr << info.name << ": takes no command tail, not '" << p.tail << "'\n";
@@ -569,17 +685,32 @@ std::optional<int> OptionsExcludeEachOther(const Parsed& p, const ProgramInfo& i
 }  // namespace
 
 int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
+#ifdef GAMES_LAUNCHER_OPTION_TABLE
+  // The build's copy of a program that only lists its options, from which
+  // the manual pages are made (apps/launcher/CMakeLists.txt).
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  static_cast<void>(game);
+  std::cout << OptionTable(info);
+  std::cout.flush();
+  return std::cout ? tk::kExitSuccess : tk::kExitFailure;
+#endif
   Parsed p;
   if (const auto done = ParseOptions(argc, argv, info, p)) return *done;
   if (const auto done = HelpOrVersion(p, info)) return *done;
   if (const auto done = TailTaken(p, info)) return *done;
+  if (const auto done = RecordsCommand(p, info)) return *done;
   if (const auto done = ProgramCommand(p, info)) return *done;
   std::unique_ptr<DailyRun> daily;
   if (p.daily || p.date) {
     if (const auto done = StartDaily(p, info, daily)) return *done;
   }
   if (const auto done = OptionsExcludeEachOther(p, info)) return *done;
-  return Finish(PlayOn(ChosenHost(p), p, info, game), daily.get());
+  // The records are written as games end; what went wrong is said after
+  // the game, on the restored terminal.
+  const std::unique_ptr<records::Keeper> keeper = MakeKeeper(p, info);
+  if (keeper) p.game.results = keeper->Sink();
+  return Finish(PlayOn(ChosenHost(p), p, info, game), daily.get(), keeper.get(), info);
 }
 
 }  // namespace launcher
