@@ -487,6 +487,7 @@ Zephor::Step Zephor::ScoreGuess() {
 }
 
 Zephor::Step Zephor::StopWord() {
+  ReportWord(false);
   ReportDaily(false);
   std::string title;
   tk::SetWindowRect(windowSpec_, tk::kMessageBox);
@@ -589,6 +590,7 @@ Zephor::Step Zephor::ShowWin() {
   found_ = FoundWord(round_, playerChose_ != 0);
   round_.value = ScoreOf(round_.value);
   ShowResultLine();
+  ReportWord(true);
   ReportDaily(true);
   // 2. The found message, until a key.
   std::string title;
@@ -598,6 +600,21 @@ Zephor::Step Zephor::ShowWin() {
   Put(23, 30, "Hit any key to continue");
   WaitKey();
   return Step::kShowTopWords;
+}
+
+void Zephor::ReportWord(bool found) const {
+  if (!options_.results.word) return;
+  tk::WordResult result;
+  result.word = secret;
+  result.playerSet = playerChose != 0;
+  result.found = found;
+  result.guesses = static_cast<int>(clues.size());
+  result.score = found ? tk::RoundToInt(wordValue) : 0;
+  result.total = found ? total : 0.0F;
+  result.hintsUsed = hinted;
+  result.hits.reserve(clues.size());
+  for (const Clue& clue : clues) result.hits.push_back(clue.hits);
+  options_.results.word(result);
 }
 
 Zephor::Step Zephor::ShowTopWords() {

@@ -130,6 +130,8 @@ class Zephor {
   void ShowHint();
   void PrintHelpLine();
   void ShowResultLine();
+  // Tells the program's result sink of the word just found or given up.
+  void ReportWord(bool found) const;
   // Tells the program how the daily game ended (found or given up).
   void ReportDaily(bool found) const;
   // One found word's line: the result line, or a line of today's top words.
