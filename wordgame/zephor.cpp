@@ -605,15 +605,15 @@ Zephor::Step Zephor::ShowWin() {
 void Zephor::ReportWord(bool found) const {
   if (!options_.results.word) return;
   tk::WordResult result;
-  result.word = secret;
-  result.playerSet = playerChose != 0;
+  result.word = round_.secret;
+  result.playerSet = playerChose_ != 0;
   result.found = found;
-  result.guesses = static_cast<int>(clues.size());
-  result.score = found ? tk::RoundToInt(wordValue) : 0;
-  result.total = found ? total : 0.0F;
-  result.hintsUsed = hinted;
-  result.hits.reserve(clues.size());
-  for (const Clue& clue : clues) result.hits.push_back(clue.hits);
+  result.guesses = static_cast<int>(round_.clues.size());
+  result.score = found ? found_.score : 0;
+  result.total = found ? found_.total : 0.0F;
+  result.hintsUsed = round_.hinted;
+  result.hits.reserve(round_.clues.size());
+  for (const Clue& clue : round_.clues) result.hits.push_back(clue.hits);
   options_.results.word(result);
 }
 
