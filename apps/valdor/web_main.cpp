@@ -4,7 +4,7 @@
 #include "solitaire/valdor.h"
 
 int main(int argc, char** argv) {
-  return web::Run(argc, argv, web::GameInfo{"valdor", ""},
+  return web::Run(argc, argv, web::GameInfo{"valdor", "", tk::ValdorDailyLine},
                   [](tk::Machine& machine, const tk::GameOptions& options) {
                     solitaire::Valdor game(machine, options);
                     game.Run();

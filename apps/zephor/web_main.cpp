@@ -7,7 +7,7 @@
 #include "wordgame/zephor.h"
 
 int main(int argc, char** argv) {
-  return web::Run(argc, argv, web::GameInfo{"zephor", "ZEPHOR.DAT"},
+  return web::Run(argc, argv, web::GameInfo{"zephor", "ZEPHOR.DAT", tk::ZephorDailyLine},
                   [](tk::Machine& machine, const tk::GameOptions& options) {
                     auto game = std::make_unique<wordgame::Zephor>(machine, options);
                     game->Run();

@@ -17,6 +17,8 @@ struct GameInfo {
   // The game's data file, if it has one: the page puts it into the
   // program's file system under this name before the program starts.
   std::string dataFile;
+  // The line of a daily result, for a game with a daily game (?daily).
+  std::string (*dailyLine)(int day, const tk::DailyResult& result) = nullptr;
 };
 
 // The game: runs on the machine until it ends (returns or throws

@@ -1,6 +1,6 @@
 // The options of a game page, taken from its address: ?seed=7, ?mono,
-// ?mute and ?tail=/b mean what --seed, --mono, --mute and the command tail
-// mean on the command line.
+// ?mute, ?tail=/b, ?daily and ?date=YYYY-MM-DD mean what --seed, --mono,
+// --mute, the command tail, --daily and --date mean on the command line.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/daily.h"
+
 namespace web {
 
 struct WebOptions {
@@ -16,6 +18,9 @@ struct WebOptions {
   bool mono = false;
   bool mute = false;
   std::string tail;
+  // ?daily: the day's game; ?date=YYYY-MM-DD with it, another day's.
+  bool daily = false;
+  std::optional<tk::Date> date;
 };
 
 // `items` are the address's query parameters as "name=value", already
