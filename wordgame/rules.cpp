@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "toolkit/console.h"
+#include "toolkit/number_format.h"
 #include "toolkit/text.h"
 #include "toolkit/types.h"
 

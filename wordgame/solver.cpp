@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "toolkit/console.h"
+#include "toolkit/number_format.h"
 #include "wordgame/rules.h"
 
 namespace wordgame {
@@ -622,20 +622,6 @@ SolvedAll SolveAll(const Solver& solver, const Workers& workers,
   }
   all.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return all;
-}
-
-std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes) {
-  if (bytes.size() != static_cast<std::size_t>(kWordCount) * kWordLength) return std::nullopt;
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < bytes.size(); at += kWordLength) {
-    std::string word(bytes.substr(at, kWordLength));
-    for (const char c : word) {
-      if (c < 'A' || c > 'Z') return std::nullopt;
-    }
-    if (!words.empty() && words.back() >= word) return std::nullopt;
-    words.push_back(std::move(word));
-  }
-  return words;
 }
 
 std::string SolvedGameText(const SolvedGame& game) {

@@ -139,10 +139,6 @@ SolvedAll SolveAll(const Solver& solver, const Workers& workers);
 SolvedAll SolveAll(const Solver& solver, const Workers& workers,
                    std::span<const std::string> secrets);
 
-// The words of a word file's bytes (six capital letters each, ascending,
-// the game's count of them), or nothing for a damaged file.
-std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes);
-
 // The reports of --solve and --solve-all.
 std::string SolvedGameText(const SolvedGame& game);
 std::string SolvedAllText(const SolvedAll& all, unsigned workers);

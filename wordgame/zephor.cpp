@@ -7,7 +7,6 @@
 #include "toolkit/dwindow.h"
 #include "toolkit/game_kit.h"
 #include "toolkit/keys.h"
-#include "toolkit/os_files.h"
 #include "toolkit/scancodes.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
@@ -17,7 +16,6 @@ namespace wordgame {
 
 namespace {
 
-constexpr std::string_view kWordFileName = "ZEPHOR.DAT";
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kDictionaryMark = 249;
 // After a word found with hints, in today's top words and its result line.
@@ -27,9 +25,6 @@ constexpr int kHintMarkColumn = 20;
 constexpr int kHintRow = 23;
 constexpr int kHintLeft = 22;
 constexpr int kHintWidth = 36;
-// The word file is read in four blocks of 1500 words (9000 bytes).
-constexpr int kBlockWords = 1500;
-constexpr std::uint16_t kBlockBytes = 9000;
 
 // The board: three columns of fifteen guess lines from row 3, inside the
 // frame of columns 1 and 80.
@@ -73,13 +68,7 @@ Zephor::~Zephor() {
   machine_.SetPointerHandler(nullptr);
 }
 
-void Zephor::CreateDictionary() {
-  wordCount = kWordCount;
-  dictionary.assign((static_cast<std::size_t>(wordCount) + 1) * kWordLength, 0);
-}
-
 void Zephor::Run() {
-  CreateDictionary();
   StartUp();
   Play(Step::kChooseSecret);
 }
@@ -130,14 +119,12 @@ Zephor::View Zephor::Look() const {
   view.wordCount = wordCount;
   view.clues = clues;
   view.hinted = hinted;
-  view.dictionary = dictionary;
+  view.dictionary = dictionary.Elements();
   return view;
 }
 
 std::string_view Zephor::Word(int i) const {
-  const auto at = static_cast<std::size_t>(i) * kWordLength;
-  if (i < 0 || at + kWordLength > dictionary.size()) return {};
-  return std::string_view(reinterpret_cast<const char*>(dictionary.data()) + at, kWordLength);
+  return dictionary.Word(i);
 }
 
 void Zephor::Put(int row, int col, std::string_view text) {
@@ -223,55 +210,14 @@ void Zephor::ShowTitleScreen() {
 // --- dictionary ---------------------------------------------------------------
 
 void Zephor::LoadDictionary() {
-  // The first candidate where something of that name exists is the word
-  // file; a folder or a device there is a damaged word file, not a reason
-  // to look further. With none, the open of the first name fails.
-  std::string name =
-      options_.dataFilePaths.empty() ? std::string(kWordFileName) : options_.dataFilePaths.front();
-  bool regular = true;
-  for (const std::string& candidate : options_.dataFilePaths) {
-    const tk::os::PathKind kind = tk::os::KindOf(candidate);
-    if (kind == tk::os::PathKind::kNothing) continue;
-    name = candidate;
-    regular = kind == tk::os::PathKind::kFile;
-    break;
-  }
-  // The file routines take names of up to 79 characters: a longer path is
-  // opened by its shorter form relative to the current folder when it has one.
-  if (name.size() > 79) name = tk::os::ShorterForm(name);
-  wordFilePath = name;
-  if (!regular) FatalDataError();
-
-  std::int16_t handle = 0;
-  std::int16_t err = 0;
-  files_.FileOpen(name, 0, 0, handle, err);
-  if (err != 0) FatalDataError();
-  const std::span<std::uint8_t> storage(dictionary);
-  for (int b = 0; b <= 3; ++b) {
-    const auto at = static_cast<std::size_t>(b * kBlockWords + 1) * kWordLength;
-    std::uint16_t done = 0;
-    std::int16_t readErr = 0;
-    // The last block holds words 4501 to 5608: the span stops the read there.
-    files_.FileRead(handle, storage.subspan(at), kBlockBytes, done, readErr);
-  }
-  files_.FileClose(handle);
-  if (tk::CompareText(Word(1), "ABACUS") != 0 || tk::CompareText(Word(wordCount), "ZYGOTE") != 0) {
-    FatalDataError();
-  }
-  // Every word is printed or compared as letters: a file with any other byte
-  // in its words is damaged, so nothing else can reach the screen.
-  if (!WordsAreLetters()) FatalDataError();
-}
-
-bool Zephor::WordsAreLetters() const {
-  for (std::size_t i = kWordLength; i < dictionary.size(); ++i) {
-    if (dictionary[i] < 'A' || dictionary[i] > 'Z') return false;
-  }
-  return true;
+  WordFileRead read = ReadWordFile(options_.dataFilePaths);
+  wordFilePath = read.path;
+  if (!read.dictionary) FatalDataError();
+  dictionary = std::move(*read.dictionary);
 }
 
 std::int16_t Zephor::FindWord() {
-  return SearchWords(dictionary, wordCount, guess);
+  return SearchWords(dictionary.Elements(), wordCount, guess);
 }
 
 std::string Zephor::PickRandomWord() {
@@ -434,11 +380,7 @@ void Zephor::PrintHelpLine() {
 }
 
 void Zephor::ShowHint() {
-  if (!solver_) {
-    std::vector<std::string> words;
-    for (int i = 1; i <= wordCount; ++i) words.emplace_back(Word(i));
-    solver_ = std::make_unique<Solver>(std::move(words));
-  }
+  if (!solver_) solver_ = std::make_unique<Solver>(dictionary.SortedWords());
   const std::vector<int> candidates = solver_->Candidates(clues);
   const std::size_t left = candidates.size();
   const Solver::Choice next = solver_->Next(clues, candidates);

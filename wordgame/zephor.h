@@ -15,7 +15,6 @@
 
 #include "toolkit/console.h"
 #include "toolkit/datalist.h"
-#include "toolkit/files.h"
 #include "toolkit/game_kit.h"
 #include "toolkit/machine.h"
 #include "toolkit/random.h"
@@ -23,6 +22,7 @@
 #include "wordgame/pointer.h"
 #include "wordgame/rules.h"
 #include "wordgame/solver.h"
+#include "wordgame/word_file.h"
 
 namespace wordgame {
 
@@ -102,7 +102,6 @@ class Zephor {
   Step PlayAgain();
 
   // --- routines ---------------------------------------------------------------
-  void CreateDictionary();
   void StartUp();
   void LoadDictionary();
   std::int16_t FindWord();
@@ -124,7 +123,6 @@ class Zephor {
   // Tells the program how the daily game ended (found or given up).
   void ReportDaily(bool found) const;
   void Put(int row, int col, std::string_view text);
-  bool WordsAreLetters() const;
   // Dictionary word i (0..wordCount) as six bytes.
   std::string_view Word(int i) const;
 
@@ -152,8 +150,8 @@ class Zephor {
   TopWords topWords{};
   std::string currentWord = std::string(7, ' ');
   float total = 0.0F;
-  std::int16_t wordCount = 0;
-  std::vector<std::uint8_t> dictionary;
+  std::int16_t wordCount = kWordCount;
+  Dictionary dictionary;
   tk::ScreenImage helpPage1{};
   tk::ScreenImage helpPage2{};
   tk::ScreenImage helpPage3{};
@@ -178,7 +176,6 @@ class Zephor {
   tk::Machine& machine_;
   tk::Console console_;
   tk::Random random_;
-  tk::Files files_;
   tk::DataList data_;
   tk::GameOptions options_;
 };

@@ -45,8 +45,9 @@ struct Parsed {
   bool mute = false;
   bool noBell = false;
   bool noMouse = false;
-  std::string keys;  // key script text for the headless host
-  std::string tail;  // the command tail
+  std::string keys;        // key script text for the headless host
+  bool keyScript = false;  // --keys or --type given
+  std::string tail;        // the command tail
   ProgramArgs programArgs;
   bool daily = false;
   std::optional<tk::Date> date;  // --date's, for the daily game
@@ -183,6 +184,7 @@ const Option kOptions[] = {
            break;
        }
        p.headless = true;
+       p.keyScript = true;
        return "";
      }},
     {"--type", "", "KEYS",
@@ -196,6 +198,7 @@ const Option kOptions[] = {
        }
        p.keys += text;
        p.headless = true;
+       p.keyScript = true;
        return "";
      }},
     {"--daily", "", "", "play the day's game: the same for everyone on the same date",
@@ -412,7 +415,20 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     return 1;
   }
 
+  if (!info.takesTail && !p.tail.empty()) {
+    std::cerr << info.name << ": takes no command tail, not '" << p.tail << "'\n";
+    return 2;
+  }
   if (!p.programArgs.empty() && info.command) {
+    // The program's own command plays no game: what would choose how to
+    // show or drive one is a mistake, not something to ignore.
+    const std::string& own = p.programArgs.front().first;
+    if (p.window || p.keyScript) {
+      std::cerr << info.name << ": " << own << " plays no game, so "
+                << (p.window ? "--window" : "a key script (--keys, --type)")
+                << " has no use with it\n";
+      return 2;
+    }
     try {
       if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
     } catch (const std::exception& failure) {

@@ -41,6 +41,7 @@ struct ProgramInfo {
   std::string name;                    // executable name, e.g. "valdor"
   std::string title;                   // one line: what the program is
   std::string tailHelp;                // what the command tail means, for --help
+  bool takesTail = true;               // false: a command tail is refused
   std::string dataFile;                // the game's data file name ("" for none)
   std::vector<ProgramOption> options;  // the program's own options
   CommandFn command;                   // called when any of them is given

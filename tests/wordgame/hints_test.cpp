@@ -8,6 +8,7 @@
 #include "game_harness.h"
 #include "support/screen_rows.h"
 #include "wordgame/solver.h"
+#include "wordgame/word_file.h"
 
 namespace wordgame::testing {
 namespace {
@@ -24,9 +25,8 @@ std::unique_ptr<GameRun> PlayWithHints(std::string keys, bool hints = true) {
 
 const Solver& TheSolver() {
   static const Solver solver = [] {
-    std::ifstream in(ZEPHOR_SOURCE_DAT, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Solver(WordsOfFile(bytes).value());
+    const std::vector<std::string> places = {ZEPHOR_SOURCE_DAT};
+    return Solver(ReadWordFile(places).dictionary.value().SortedWords());
   }();
   return solver;
 }

@@ -139,6 +139,61 @@ TEST(LauncherOptions, ParsedFromTheTable) {
   }
 }
 
+// A program with a command of its own (--do, which plays no game) and no
+// use for a command tail: what contradicts either is refused, not ignored.
+TEST(LauncherOptions, ContradictionsWithTheProgramsCommandAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool ran;           // the game ran
+    const char* error;  // the message on stderr, "" for none
+  } cases[] = {
+      {{"--do"}, 5, false, ""},
+      {{"--do", "--headless"}, 5, false, ""},
+      {{"--do", "--window"}, 2, false, "prog: --do plays no game, so --window has no use with it"},
+      {{"--window", "--do"}, 2, false, "prog: --do plays no game, so --window has no use with it"},
+      {{"--do", "--type", "x"},
+       2,
+       false,
+       "prog: --do plays no game, so a key script (--keys, --type) has no use with it"},
+      {{"--type", "", "--do"},
+       2,
+       false,
+       "prog: --do plays no game, so a key script (--keys, --type) has no use with it"},
+      {{"--headless", "b"}, 2, false, "prog: takes no command tail, not 'b'"},
+      {{"--do", "b"}, 2, false, "prog: takes no command tail, not 'b'"},
+      {{"--headless", "--", "-x", "y"}, 2, false, "prog: takes no command tail, not '-x y'"},
+      {{"--headless"}, 0, true, ""},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    for (const std::string& a : c.args) what += a + " ";
+    SCOPED_TRACE(what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "prog");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    launcher::ProgramInfo info;
+    info.name = "prog";
+    info.title = "a test program";
+    info.takesTail = false;
+    info.options = {{"--do", "", "do a thing and play nothing", nullptr}};
+    info.command = [](const launcher::ProgramArgs&, const tk::GameOptions&) -> std::optional<int> {
+      return 5;
+    };
+    bool ran = false;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                                     [&](tk::Machine&, const tk::GameOptions&) { ran = true; });
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(err, *c.error != '\0' ? std::string(c.error) + "\n" : std::string());
+  }
+}
+
 TEST(LauncherOptions, HelpListsTheOptionsInColumns) {
   const Outcome outcome = RunArgs({"--help"});
   EXPECT_EQ(outcome.status, 0);
