@@ -92,6 +92,7 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
     : machine_(machine),
       seed_(options.seed),
       hints_(options.hints),
+      results_(options.results),
       dailyDay_(options.dailyDay),
       dailyDone_(options.dailyDone),
       console_(machine),
@@ -658,6 +659,10 @@ Valdor::Step Valdor::EndOfGame() {
     ++stats_.gamesLost;
   }
   CountGame();
+  ++deals_;
+  // A won game counts at once; a lost one once the player leaves it
+  // without resuming it.
+  if (Won(position_)) ReportGame();
   ReportDaily();
   ShowStatistics();
   ShowEndChoices();
@@ -666,6 +671,7 @@ Valdor::Step Valdor::EndOfGame() {
   const std::string key = tk::WaitForKeyChar(machine_);
   waiting_ = Waiting::kNothing;
   const bool resume = key == "R" && !Won(position_);
+  if (!resume && !Won(position_)) ReportGame();
   // The daily game is the day's one game: any key but a resume ends it.
   if (key == "Q" || (dailyDay_ && !resume)) {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
@@ -675,6 +681,18 @@ Valdor::Step Valdor::EndOfGame() {
   }
   if (resume) return ResumeGame();
   return Step::kNewGame;
+}
+
+void Valdor::ReportGame() const {
+  if (!results_.deal) return;
+  tk::DealResult result;
+  result.deal = deals_;
+  result.won = Won(position_);
+  result.score = stats_.gameScore;
+  result.cardsLeft = position_.cardsLeft;
+  result.reshufflesUsed = kReshuffles - position_.shufflesLeft;
+  result.hintsUsed = hintUsed_;
+  results_.deal(result);
 }
 
 void Valdor::ClearPlayArea() {
@@ -756,6 +774,7 @@ void Valdor::ReportDaily() const {
 
 Valdor::Step Valdor::ResumeGame() {
   // The game goes on and its end no longer counts.
+  --deals_;
   --stats_.gamesLost;
   stats_.cardsLeftTotal -= position_.cardsLeft;
   stats_.scoreTotal -= stats_.gameScore;

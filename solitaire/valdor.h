@@ -169,6 +169,8 @@ class Valdor {
   void CountGame();
   void ShowStatistics();
   void ShowEndChoices();
+  // Tells the program's result sink of the game that just counted.
+  void ReportGame() const;
   Step ResumeGame();
   // Tells the program how the daily game ended.
   void ReportDaily() const;
@@ -176,6 +178,7 @@ class Valdor {
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
   bool hints_ = false;
+  tk::ResultSink results_;
   std::optional<int> dailyDay_;
   std::function<void(const tk::DailyResult&)> dailyDone_;
   tk::Console console_;
@@ -185,6 +188,8 @@ class Valdor {
   Position position_;
   Colours colours_;
   Statistics stats_;
+  // The games counted in this run, the one at the end screen included.
+  std::int64_t deals_ = 0;
   Arrow arrow_;
   std::int16_t startAttr_ = 0;
   tk::ScreenImage helpImage_{};

@@ -468,6 +468,7 @@ Zephor::Step Zephor::ScoreGuess() {
 }
 
 Zephor::Step Zephor::StopWord() {
+  ReportWord(false);
   ReportDaily(false);
   std::string title;
   tk::SetWindowRect(windowSpec, tk::kMessageBox);
@@ -571,6 +572,7 @@ Zephor::Step Zephor::ShowWin() {
   currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
   wordValue = ScoreOf(wordValue);
   ShowResultLine();
+  ReportWord(true);
   ReportDaily(true);
   // 2. The found message, until a key.
   std::string title;
@@ -580,6 +582,21 @@ Zephor::Step Zephor::ShowWin() {
   Put(23, 30, "Hit any key to continue");
   WaitKey();
   return Step::kShowTopWords;
+}
+
+void Zephor::ReportWord(bool found) const {
+  if (!options_.results.word) return;
+  tk::WordResult result;
+  result.word = secret;
+  result.playerSet = playerChose != 0;
+  result.found = found;
+  result.guesses = static_cast<int>(clues.size());
+  result.score = found ? tk::RoundToInt(wordValue) : 0;
+  result.total = found ? total : 0.0F;
+  result.hintsUsed = hinted;
+  result.hits.reserve(clues.size());
+  for (const Clue& clue : clues) result.hits.push_back(clue.hits);
+  options_.results.word(result);
 }
 
 Zephor::Step Zephor::ShowTopWords() {

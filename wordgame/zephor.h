@@ -120,6 +120,8 @@ class Zephor {
   void ShowHint();
   void PrintHelpLine();
   void ShowResultLine();
+  // Tells the program's result sink of the word just found or given up.
+  void ReportWord(bool found) const;
   // Tells the program how the daily game ended (found or given up).
   void ReportDaily(bool found) const;
   void Put(int row, int col, std::string_view text);

@@ -24,6 +24,8 @@
 
 #include "apps/launcher/daily_file.h"
 #include "apps/launcher/daily_run.h"
+#include "apps/records/records.h"
+#include "apps/records/records_file.h"
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
 #include "frontends/sound/tone_player.h"
@@ -45,6 +47,10 @@ struct Parsed {
   bool mute = false;
   bool noBell = false;
   bool noMouse = false;
+  bool records = false;
+  bool json = false;
+  bool noRecords = false;
+  std::string recordsFile;
   std::string keys;        // key script text for the headless host
   bool keyScript = false;  // --keys or --type given
   std::string tail;        // the command tail
@@ -201,6 +207,29 @@ const Option kOptions[] = {
        p.keyScript = true;
        return "";
      }},
+    {"--records", "", "", "print the lifetime records as tables and exit",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.records = true;
+       return "";
+     }},
+    {"--json", "", "", "with --records: print them as JSON",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.json = true;
+       return "";
+     }},
+    {"--records-file", "", "FILE",
+     "keep the records in FILE (and read them from it with\n"
+     "--records); key-script runs keep records only with this",
+     [](Parsed& p, const std::string& path) -> std::string {
+       if (path.empty()) return "--records-file needs a file name";
+       p.recordsFile = path;
+       return "";
+     }},
+    {"--no-records", "", "", "keep no records of this run",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.noRecords = true;
+       return "";
+     }},
     {"--daily", "", "", "play the day's game: the same for everyone on the same date",
      [](Parsed& p, const std::string&) -> std::string {
        p.daily = true;
@@ -349,6 +378,55 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
   }
 }
 
+// The records file this run uses: --records-file, or the default place;
+// "" with the reason in `problem` when there is none.
+std::string RecordsPath(const Parsed& p, records::Game game, bool makeFolder,
+                        std::string& problem) {
+  if (!p.recordsFile.empty()) return p.recordsFile;
+  const records::Place place =
+      records::DefaultPlace(game, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (place.path.empty()) {
+    problem = place.problem;
+    return "";
+  }
+  if (makeFolder && !records::MakeFolders(place.folder, problem)) return "";
+  return place.path;
+}
+
+// --records: the figures of the file, as tables or JSON.
+int PrintRecords(const Parsed& p, const ProgramInfo& info) {
+  std::string problem;
+  const std::string path = RecordsPath(p, *info.records, false, problem);
+  if (path.empty()) {
+    std::cerr << info.name << ": no records: " << problem << "\n";
+    return 1;
+  }
+  records::RecordsFile file(path, *info.records);
+  std::vector<std::string> notes;
+  const std::optional<records::Book> book = file.Load(notes);
+  for (const std::string& note : notes) std::cerr << info.name << ": " << note << "\n";
+  if (!book) return 1;
+  std::string error;
+  const std::string text = p.json ? records::FiguresJson(*book) : records::Tables(*book);
+  if (WriteOut(text, error)) return 0;
+  std::cerr << info.name << ": " << error << "\n";
+  return 1;
+}
+
+// The keeper of this run's results: none for a key script unless
+// --records-file names a file, nor with --no-records.
+std::unique_ptr<records::Keeper> MakeKeeper(const Parsed& p, const ProgramInfo& info) {
+  if (!info.records || p.noRecords || (p.headless && p.recordsFile.empty())) return nullptr;
+  std::string problem;
+  std::string path = RecordsPath(p, *info.records, true, problem);
+  return std::make_unique<records::Keeper>(*info.records, std::move(path), problem, p.game.seed);
+}
+
+void PrintNotes(const records::Keeper* keeper, const ProgramInfo& info) {
+  if (keeper == nullptr) return;
+  for (const std::string& note : keeper->Notes()) std::cerr << info.name << ": " << note << "\n";
+}
+
 // The daily game's start: the day, and whether it was played. Returns a
 // status to end with before any game, or none to play.
 std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
@@ -419,6 +497,18 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     std::cerr << info.name << ": takes no command tail, not '" << p.tail << "'\n";
     return 2;
   }
+  if (p.json && !p.records) {
+    std::cerr << info.name << ": --json goes with --records\n";
+    return 2;
+  }
+  if (p.records) {
+    if (!info.records) {
+      std::cerr << info.name << ": this program keeps no records\n";
+      return 2;
+    }
+    return PrintRecords(p, info);
+  }
+
   if (!p.programArgs.empty() && info.command) {
     // The program's own command plays no game: what would choose how to
     // show or drive one is a mistake, not something to ignore.
@@ -448,6 +538,10 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     std::cerr << info.name << ": --window and --headless (or --keys, --type) exclude each other\n";
     return 2;
   }
+  // The records are written as games end; what went wrong is said after
+  // the game, on the restored terminal.
+  const std::unique_ptr<records::Keeper> keeper = MakeKeeper(p, info);
+  if (keeper) p.game.results = keeper->Sink();
   if (p.window) {
     try {
       window::WindowOptions options;
@@ -489,6 +583,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     if (machine && !WriteOut(headless::ScreenText(*machine), error)) {
       if (!report.empty()) std::cerr << report << "\n";
       std::cerr << info.name << ": the final screen was lost: " << error << "\n";
+      PrintNotes(keeper.get(), info);
       return status != 0 ? status : 1;
     }
   } else {
@@ -514,6 +609,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     }
     // The host is gone and the terminal restored: end as the signal would.
     if (quitSignal != 0) {
+      PrintNotes(keeper.get(), info);
       std::signal(quitSignal, SIG_DFL);
       std::raise(quitSignal);
       return 128 + quitSignal;
@@ -521,6 +617,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   }
   if (!report.empty()) std::cerr << report << "\n";
   if (daily) daily->End(std::cout, std::cerr);
+  PrintNotes(keeper.get(), info);
   return status;
 }
 

@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   launcher::ProgramInfo info;
   info.name = "valdor";
+  info.records = records::Game::kValdor;
   info.title = "VALDOR: a fan-layout patience game for the 80x25 text screen.";
   info.tailHelp =
       "Command tail: a B anywhere in it (valdor /b, or valdor b) turns colour off.\n"

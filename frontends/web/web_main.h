@@ -19,6 +19,11 @@ struct GameInfo {
   std::string dataFile;
   // The line of a daily result, for a game with a daily game (?daily).
   std::string (*dailyLine)(int day, const tk::DailyResult& result) = nullptr;
+  // Why the program ended with a failure status and what to do, shown in
+  // place of a new start: such a program could not play, so starting it
+  // again would only fail again.
+  std::string failure = "The game stopped with an error.";
+  std::string advice = "Reload the page to try again.";
 };
 
 // The game: runs on the machine until it ends (returns or throws

@@ -7,6 +7,9 @@ namespace web {
 
 namespace {
 
+// Short enough for one screen line, however long the value.
+constexpr std::size_t kShown = 20;
+
 bool ParseFlag(std::string_view name, std::string_view value, bool& out, std::string& error) {
   if (value.empty() || value == "1" || value == "on" || value == "yes" || value == "true") {
     out = true;
@@ -16,7 +19,7 @@ bool ParseFlag(std::string_view name, std::string_view value, bool& out, std::st
     out = false;
     return true;
   }
-  error = std::string(name) + " is on or off, not '" + std::string(value) + "'";
+  error = std::string(name) + " is on or off, not '" + Shown(value) + "'";
   return false;
 }
 
@@ -28,11 +31,7 @@ bool ParseSeed(std::string_view value, std::uint64_t& out, std::string& error) {
   const auto [end, failure] = std::from_chars(first, last, n);
   const bool digitsOnly = !value.empty() && (value.front() >= '0' && value.front() <= '9');
   if (!digitsOnly || failure != std::errc() || end != last) {
-    // Short enough for one screen line, however long the value.
-    constexpr std::size_t kShown = 20;
-    const std::string shown =
-        value.size() > kShown ? std::string(value.substr(0, kShown)) + "..." : std::string(value);
-    error = "seed must be 0 to 18446744073709551615, not '" + shown + "'";
+    error = "seed must be 0 to 18446744073709551615, not '" + Shown(value) + "'";
     return false;
   }
   out = n;
@@ -43,10 +42,7 @@ bool ParseSeed(std::string_view value, std::uint64_t& out, std::string& error) {
 bool ParseDailyDate(std::string_view value, std::optional<tk::Date>& out, std::string& error) {
   const std::optional<tk::Date> date = tk::ParseDate(value);
   if (!date) {
-    constexpr std::size_t kShown = 20;
-    const std::string shown =
-        value.size() > kShown ? std::string(value.substr(0, kShown)) + "..." : std::string(value);
-    error = "date must be YYYY-MM-DD, not '" + shown + "'";
+    error = "date must be YYYY-MM-DD, not '" + Shown(value) + "'";
     return false;
   }
   if (!tk::DailyNumber(*date)) {
@@ -58,6 +54,25 @@ bool ParseDailyDate(std::string_view value, std::optional<tk::Date>& out, std::s
 }
 
 }  // namespace
+
+std::string Shown(std::string_view text) {
+  std::string shown;
+  std::size_t taken = 0;
+  for (const char c : text) {
+    if (taken == kShown) return shown + "...";
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '%') {
+      shown += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += '%';
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    }
+    ++taken;
+  }
+  return shown;
+}
 
 bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error) {
   WebOptions options;
@@ -72,6 +87,8 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
       options.seed = seed;
     } else if (name == "mono") {
       if (!ParseFlag(name, value, options.mono, error)) return false;
+    } else if (name == "hints") {
+      if (!ParseFlag(name, value, options.hints, error)) return false;
     } else if (name == "mute") {
       if (!ParseFlag(name, value, options.mute, error)) return false;
     } else if (name == "tail") {
@@ -80,6 +97,10 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
       if (!ParseFlag(name, value, options.daily, error)) return false;
     } else if (name == "date") {
       if (!ParseDailyDate(value, options.date, error)) return false;
+    } else {
+      error =
+          "no option '" + Shown(name) + "' (options: seed, mono, mute, hints, tail, daily, date)";
+      return false;
     }
   }
   if (options.daily && options.seed) {

@@ -1,6 +1,7 @@
 // The options of a game page, taken from its address: ?seed=7, ?mono,
-// ?mute, ?tail=/b, ?daily and ?date=YYYY-MM-DD mean what --seed, --mono,
-// --mute, the command tail, --daily and --date mean on the command line.
+// ?mute, ?hints, ?tail=/b, ?daily and ?date=YYYY-MM-DD mean what --seed,
+// --mono, --mute, --hints, the command tail, --daily and --date mean on the
+// command line.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct WebOptions {
   std::optional<std::uint64_t> seed;
   bool mono = false;
   bool mute = false;
+  bool hints = false;
   std::string tail;
   // ?daily: the day's game; ?date=YYYY-MM-DD with it, another day's.
   bool daily = false;
@@ -24,10 +26,16 @@ struct WebOptions {
 };
 
 // `items` are the address's query parameters as "name=value", already
-// percent-decoded (a bare "?mono" comes as "mono="). A flag is on when
-// given with no value or with 1, on, yes or true, off with 0, off, no or
-// false. Names the games do not know are left alone: a shared link may
-// carry parameters of its own. Returns false with a message on a bad value.
+// percent-decoded ('+' stays '+'; a bare "?mono" comes as "mono="). A flag
+// is on when given with no value or with 1, on, yes or true, off with 0,
+// off, no or false. Returns false with a message on a bad value or a name
+// the games do not know (a misspelt option would otherwise start a game
+// the player did not ask for).
 bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error);
+
+// `text` as the address had it, for a message on the screen: printable ASCII
+// as it is, '%' and every other byte (a UTF-8 character's among them) as
+// %XX, cut after 20 characters of the text with "...".
+std::string Shown(std::string_view text);
 
 }  // namespace web

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontends/headless/headless_host.h"
@@ -35,17 +36,19 @@ struct RigOptions {
 
 class Rig {
  public:
-  static tk::GameOptions GameOptionsOf(const RigOptions& options) {
+  static tk::GameOptions GameOptionsOf(const RigOptions& options, tk::ResultSink results = {}) {
     tk::GameOptions game;
     game.seed = options.seed;
     game.hints = options.hints;
+    game.results = std::move(results);
     return game;
   }
 
-  explicit Rig(const RigOptions& options = {})
+  // `results` is told of every game that counts.
+  explicit Rig(const RigOptions& options = {}, tk::ResultSink results = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, GameOptionsOf(options)) {}
+        game(machine, GameOptionsOf(options, std::move(results))) {}
   // The game with these options, on a colour display with no command tail.
   explicit Rig(const tk::GameOptions& options)
       : host(headless::HeadlessHost::Options{false, 12 * 3600.0}),

@@ -36,6 +36,7 @@ struct PlayOptions {
   // The daily game of this day, and what is told its result.
   std::optional<int> dailyDay;
   std::function<void(const tk::DailyResult&)> dailyDone;
+  tk::ResultSink results;  // told of every word found or given up
 };
 
 struct GameRun {
