@@ -457,6 +457,26 @@ std::string_view Version() {
   return GAMES_VERSION;
 }
 
+std::string OptionTable(const ProgramInfo& info) {
+  // Tabs and line feeds separate the fields and the rows: a help text's line
+  // feeds become blanks.
+  const auto row = [](std::string_view name, std::string_view alias, std::string_view value,
+                      std::string_view help) {
+    std::string line;
+    line.append(name).append("\t").append(alias).append("\t").append(value).append("\t");
+    for (const char c : help) line += (c == '\n' || c == '\t') ? ' ' : c;
+    return line + "\n";
+  };
+  std::string table;
+  for (const Option& option : kOptions) {
+    table += row(option.name, option.alias, option.value, option.help);
+  }
+  for (const ProgramOption& option : info.options) {
+    table += row(option.name, "", option.value, option.help);
+  }
+  return table;
+}
+
 std::vector<std::string> DataFilePaths(std::string_view fileName) {
   std::vector<std::string> paths{std::string(fileName)};
   std::error_code error;
@@ -473,6 +493,16 @@ std::vector<std::string> DataFilePaths(std::string_view fileName) {
 }
 
 int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
+#ifdef GAMES_LAUNCHER_OPTION_TABLE
+  // The build's copy of a program that only lists its options, from which
+  // the manual pages are made (apps/launcher/CMakeLists.txt).
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  static_cast<void>(game);
+  std::cout << OptionTable(info);
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+#endif
   Parsed p;
   if (!info.dataFile.empty()) p.game.dataFilePaths = DataFilePaths(info.dataFile);
   std::string error;
