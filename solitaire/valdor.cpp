@@ -58,8 +58,8 @@ constexpr std::size_t kHintTableBytes = std::size_t{16} << 20;
 
 constexpr std::string_view kTitle = "Valdorette";
 constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
-// After the last reshuffle the menu loses its (S)huffle.
-constexpr std::size_t kMenuWithoutShuffle = 14;
+// After the last reshuffle the menu loses its (S)huffle: the line up to it.
+constexpr std::size_t kMenuWithoutShuffle = kMenuLine.find("(S)huffle");
 
 // The end of a game's choices, as drawn and as a press takes them: the
 // key each stands for (any key but Q and R starts a new game).

@@ -90,16 +90,10 @@ class Valdor {
   // The whole program: start-up, title, then game after game. Returns only
   // by an exception: tk::ProgramExit after Q at the end of a game.
   void Run();
-  // Runs flow steps from `first` on, for ever (until an exception).
-  void Play(Step first);
-  // Runs one flow step and returns the next.
-  Step Dispatch(Step step);
-
-  // Start-up: the colours, the help page, the generator and the title.
-  void SolitaireStartUp();
-  // Puts a position on the table and draws its counters, foundations and
-  // tableau.
-  void LoadPosition(const Position& position);
+  // The tests' one way to the flow steps, start-up and a position of their
+  // own, which are private: defined by the tests alone
+  // (tests/solitaire/test_access.h), as Zephor::TestAccess is.
+  struct TestAccess;
 
   // A read-only view of the state.
   const Position& position() const { return position_; }
@@ -124,6 +118,17 @@ class Valdor {
   static std::string SuitSymbol(int card);
 
  private:
+  // Runs flow steps from `first` on, for ever (until an exception).
+  void Play(Step first);
+  // Runs one flow step and returns the next.
+  Step Dispatch(Step step);
+
+  // Start-up: the colours, the help page, the generator and the title.
+  void SolitaireStartUp();
+  // Puts a position on the table and draws its counters, foundations and
+  // tableau.
+  void LoadPosition(const Position& position);
+
   // Keeps what a move or a reshuffle is about to change, for undo.
   void RememberForUndo();
   // Draws the whole board for the position: counters, foundations, marks

@@ -1,6 +1,7 @@
 // The options of a game page, taken from its address: ?seed=7, ?mono,
-// ?mute, ?hints and ?tail=/b mean what --seed, --mono, --mute, --hints and
-// the command tail mean on the command line.
+// ?mute, ?hints, ?tail=/b, ?daily and ?date=YYYY-MM-DD mean what --seed,
+// --mono, --mute, --hints, the command tail, --daily and --date mean on the
+// command line.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/daily.h"
 
 namespace web {
 
@@ -19,6 +22,9 @@ struct WebOptions {
   // ?undo: what --undo means to VALDOR.
   bool undo = false;
   std::string tail;
+  // ?daily: the day's game; ?date=YYYY-MM-DD with it, another day's.
+  bool daily = false;
+  std::optional<tk::Date> date;
 };
 
 // `items` are the address's query parameters as "name=value", already
