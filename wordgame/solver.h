@@ -49,9 +49,21 @@ class Solver {
   const std::string& Word(int i) const { return words_[static_cast<std::size_t>(i)]; }
   // The index of a dictionary word, or -1.
   int IndexOf(std::string_view guess) const;
-  // The hit count of dictionary words a and b, from the table of all pairs.
+  // The hit count of dictionary words a and b.
   std::uint8_t PairHits(int a, int b) const {
-    return pairHits_[static_cast<std::size_t>(a) * words_.size() + static_cast<std::size_t>(b)];
+    return HitsOfCodes(codes_[static_cast<std::size_t>(a)], codes_[static_cast<std::size_t>(b)]);
+  }
+  // A word of six capital letters packed five bits a letter, and the hit
+  // count of two such words: the places where they differ are the fields of
+  // their exclusive or that are not zero.
+  static std::uint32_t CodeOf(std::string_view word);
+  static std::uint8_t HitsOfCodes(std::uint32_t a, std::uint32_t b) {
+    constexpr std::uint32_t kLow4 = 0x1EF7BDEFU;  // the low four bits of each field
+    constexpr std::uint32_t kHigh = 0x21084210U;  // the high bit of each field
+    constexpr std::uint32_t kSum = 0x02108421U;   // adds the six fields into the top one
+    const std::uint32_t x = a ^ b;
+    const std::uint32_t differ = ((((x & kLow4) + kLow4) | x) & kHigh) >> 4;
+    return static_cast<std::uint8_t>(6 - (((differ * kSum) >> 25) & 0x1FU));
   }
   // The difficulty rating of dictionary word i, as the game rates it.
   float Difficulty(int i) const { return difficulty_[static_cast<std::size_t>(i)]; }
@@ -85,18 +97,27 @@ class Solver {
 
  private:
   struct Scored;
-  double Value(std::span<const int> candidates, int depth) const;
+  struct Memo;
+  double Value(std::span<const int> candidates, int depth, Memo& memo) const;
   int DepthFor(std::size_t count) const;
   double Settle(std::span<const int> candidates) const;
-  std::vector<Scored> Shortlist(std::span<const int> candidates, std::size_t keep) const;
-  double Weigh(std::span<const int> candidates, const Choice& guess, int depth) const;
+  std::vector<Scored> Shortlist(std::span<const int> candidates, std::size_t keep,
+                                int probeStarts) const;
+  double Weigh(std::span<const int> candidates, const Choice& guess, int depth, Memo& memo) const;
   std::vector<std::vector<int>> Split(std::span<const int> candidates, const Choice& guess) const;
   std::string GrowProbe(std::span<const int> candidates, std::string start) const;
+  double Estimate(std::size_t n) const { return estimate_[n]; }
+  double Weight(int i) const { return weight_[static_cast<std::size_t>(i)]; }
 
   std::vector<std::string> words_;
   std::vector<std::array<char, 6>> letters_;
-  std::vector<std::uint8_t> pairHits_;
+  std::vector<std::uint32_t> codes_;
   std::vector<float> difficulty_;
+  // Each word's difficulty in tenths, the unit the search sums exactly.
+  std::vector<std::uint32_t> tenths_;
+  std::vector<double> weight_;  // the same in units
+  // The estimate of an unsplit set of each size 0..WordCount().
+  std::vector<double> estimate_;
   Tuning tuning_;
   Choice first_;
 };
