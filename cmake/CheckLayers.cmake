@@ -1,12 +1,14 @@
-# Fails when the toolkit or a game includes what lies above it: curses, SDL,
-# a frontend header, or (from the toolkit) a game; or when a game includes
-# the other game; or when anything but toolkit/os_files.cpp, the one place
-# where the file routines meet the operating system, includes its calls
-# (POSIX headers, <filesystem>, file streams). The programs' entry files in the game folders (main.cpp,
-# and <host>_main.cpp for a program on another host) build a host and are
-# left out. The include folders keep project headers out already; system headers
-# such as <curses.h> are always on the compiler's path, so this check is
-# what keeps them out.
+# Fails when a folder includes what lies above its layer. The layers, from
+# the bottom: the toolkit; the games (solitaire, wordgame), which see only
+# the toolkit and their own folder; the hosts (frontends), which see the
+# toolkit and each other; the programs (apps), which may see everything.
+# The toolkit and the games may not include curses, SDL, a frontend header
+# or a program's, nor (outside toolkit/os_files.cpp, the one place where the
+# file routines meet the operating system) the system's calls: POSIX
+# headers, <filesystem>, file streams. The hosts may not include a game or a
+# program. The include folders keep project headers out already; system
+# headers such as <curses.h> are always on the compiler's path, so this
+# check is what keeps them out.
 #
 #   cmake -DROOT=<source folder> -P CheckLayers.cmake
 #
@@ -21,15 +23,14 @@ endif()
 # included name).
 set(os_calls "^sys/" "^(unistd|fcntl|dirent|dlfcn|poll|termios|signal|pthread)\\.h$"
   "^(filesystem|fstream|csignal|thread)$")
-set(platform_headers "curses" "^term\\.h$" "SDL" "^frontends/" ${os_calls})
+set(platform_headers "curses" "^term\\.h$" "SDL" "^frontends/" "^apps/" ${os_calls})
 # The file that may include the system's calls.
 set(os_calls_file toolkit/os_files.cpp)
-set(layer_folders toolkit solitaire wordgame)
+set(layer_folders toolkit solitaire wordgame frontends)
 set(forbidden_toolkit ${platform_headers} "^solitaire/" "^wordgame/")
 set(forbidden_solitaire ${platform_headers} "^wordgame/")
 set(forbidden_wordgame ${platform_headers} "^solitaire/")
-# A program's entry file in a game folder.
-set(entry_file "^(solitaire|wordgame)/([a-z]+_)?main\\.cpp$")
+set(forbidden_frontends "^solitaire/" "^wordgame/" "^apps/")
 
 set(broken 0)
 foreach(folder IN LISTS layer_folders)
@@ -37,9 +38,6 @@ foreach(folder IN LISTS layer_folders)
     ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.cc)
   list(SORT sources)
   foreach(source IN LISTS sources)
-    if(source MATCHES "${entry_file}")
-      continue()
-    endif()
     file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
       if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"]")
@@ -63,5 +61,6 @@ endforeach()
 
 if(broken GREATER 0)
   message(FATAL_ERROR "${broken} include(s) reach past their layer: the toolkit and the games "
-                      "may use only the toolkit (and a game its own folder)")
+                      "may use only the toolkit (and a game its own folder), the hosts only the "
+                      "toolkit and the hosts")
 endif()

@@ -15,12 +15,12 @@ namespace solitaire {
 namespace {
 
 // Colours.
-constexpr int kWhite = 15;
-constexpr int kBlinkWhite = 31;
-constexpr int kCardBack = 7;  // light grey card faces
-constexpr int kBlink = 16;
-constexpr int kBlue = 1;
-constexpr int kYellow = 14;
+using tk::kBlink;
+using tk::kBlue;
+using tk::kWhite;
+using tk::kYellow;
+constexpr int kBlinkWhite = kWhite + kBlink;
+constexpr int kCardBack = tk::kLightGrey;  // light grey card faces
 
 // Screen places.
 constexpr int kPromptRow = 22;
@@ -58,6 +58,23 @@ constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
 // After the last reshuffle the menu loses its (S)huffle.
 constexpr std::size_t kMenuWithoutShuffle = 14;
 
+// The end of a game's choices, as drawn and as a press takes them: the
+// key each stands for (any key but Q and R starts a new game).
+struct EndChoice {
+  int row;
+  int col;
+  std::string_view text;
+  char key;
+};
+constexpr EndChoice kResumeChoice{18, 27, "Hit R to resume last game", 'R'};
+constexpr EndChoice kQuitChoice{20, 29, "Hit Q to return to DOS", 'Q'};
+constexpr EndChoice kNewGameChoice{22, 24, "Hit any other key for a new game", ' '};
+
+PressView::Choice PressChoice(const EndChoice& choice) {
+  return PressView::Choice{choice.row, choice.col, static_cast<int>(choice.text.size()),
+                           std::string(1, choice.key)};
+}
+
 std::string_view ErrorMessage(int code) {
   switch (code) {
     case kErrCantMove:
@@ -76,7 +93,48 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
       seed_(options.seed),
       hints_(options.hints),
       console_(machine),
-      textList_(kTextList) {}
+      textList_(kTextList) {
+  machine_.SetPointerHandler(
+      [this](const tk::PointerPress& press) { return PressKeys(pressView(), press); });
+}
+
+Valdor::~Valdor() {
+  machine_.SetPointerHandler(nullptr);
+}
+
+PressView Valdor::pressView() const {
+  PressView view;
+  switch (waiting_) {
+    case Waiting::kNothing:
+      return view;
+    case Waiting::kAnyKey:
+      view.screen = PressView::Screen::kAnyKey;
+      return view;
+    case Waiting::kEndQuestion:
+      view.screen = PressView::Screen::kEndQuestion;
+      if (!Won(position_)) view.choices.push_back(PressChoice(kResumeChoice));
+      view.choices.push_back(PressChoice(kQuitChoice));
+      view.choices.push_back(PressChoice(kNewGameChoice));
+      return view;
+    case Waiting::kEntry:
+      view.typed = static_cast<int>(typed_.size());
+      break;
+    case Waiting::kMessage:
+      // A timed message waits for no key: a press is typed ahead, for the
+      // prompt that follows on the same board.
+      break;
+  }
+  view.screen = PressView::Screen::kPrompt;
+  view.drawOpen = position_.drawOpen;
+  view.choices = MenuChoices(MenuLine(), kMenuRow, MenuColumn());
+  WalkLayout([&](int start, int n, int r, int c) {
+    PressView::Pile pile{r, c, {}};
+    for (int j = 0; j < n; ++j) pile.cards.push_back(position_.deck[At(start + j)]);
+    view.piles.push_back(std::move(pile));
+    return false;
+  });
+  return view;
+}
 
 void Valdor::Run() {
   // The colours to give back at the exit, read before anything is drawn.
@@ -181,12 +239,12 @@ void Valdor::SolitaireStartUp() {
 
 void Valdor::ChooseColours() {
   colours_ = Colours{};
-  colours_.suitColour = {4, 4, 0, 0};
+  colours_.suitColour = {tk::kRed, tk::kRed, tk::kBlack, tk::kBlack};
   const std::int16_t isColour = tk::IsColor(machine_);
   if (tk::FindText(console_.CommandTail(), "B") > 0 || isColour == 0) {
-    colours_.suitColour = {0, 0, 0, 0};
+    colours_.suitColour = {tk::kBlack, tk::kBlack, tk::kBlack, tk::kBlack};
     colours_.colourOn = tk::kFalse;
-    colours_.tableBack = 0;
+    colours_.tableBack = tk::kBlack;
     colours_.redSymbolAttr = kWhite;
     colours_.blackSymbolAttr = kWhite;
     colours_.helpTextAttr = kWhite;
@@ -204,7 +262,7 @@ void Valdor::ComposeHelpPage() {
   std::string title = "How to play Valdorette";
   const tk::Rect page = tk::kFullScreenInterior;
   tk::DrawWindowBuf(console_, helpImage_, page.top, page.left, page.bottom, page.right, frameType,
-                    kWhite, colourOn ? S16(kBlue) : S16(0), explode, shadow,
+                    kWhite, colourOn ? S16(kBlue) : S16(tk::kBlack), explode, shadow,
                     colourOn ? S16(kYellow) : S16(kWhite), title);
   std::string line;
   for (int row = 3; row <= 22; ++row) {
@@ -237,7 +295,7 @@ void Valdor::ShowTitle() {
   console_.Locate(24, 29);
   console_.PrintText("Press any key to begin");
   console_.SetColor(kWhite);
-  if (colours_.colourOn != 0) console_.SetColor(0);
+  if (colours_.colourOn != 0) console_.SetColor(tk::kBlack);
   titlePhase_ = 2;
   std::string line;
   for (int row = 18; row <= 22; ++row) {
@@ -248,13 +306,17 @@ void Valdor::ShowTitle() {
   if (colours_.colourOn == 0) {
     console_.Locate(12, 33);
     console_.PrintText(kTitle, true);
+    waiting_ = Waiting::kAnyKey;
     tk::WaitForKey(machine_);
+    waiting_ = Waiting::kNothing;
     return;
   }
-  console_.SetColor(kWhite, 0);
+  console_.SetColor(kWhite, tk::kBlack);
   console_.Locate(24, 12);
   console_.PrintText("To suppress color, exit and restart like this: VALDOR/B");
+  waiting_ = Waiting::kAnyKey;
   AnimateTitle();
+  waiting_ = Waiting::kNothing;
 }
 
 void Valdor::AnimateTitle() {
@@ -282,7 +344,9 @@ Valdor::Step Valdor::ShowHelp() {
   const tk::Rect screen = tk::kFullScreen;
   tk::SaveRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   tk::RestoreRect(machine_, helpImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  waiting_ = Waiting::kAnyKey;
   tk::WaitForKey(machine_);
+  waiting_ = Waiting::kNothing;
   tk::RestoreRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   console_.Locate(std::nullopt, std::nullopt, 1);
   return Step::kReadMove;
@@ -433,6 +497,7 @@ Valdor::Step Valdor::ReadMove() {
   }
   std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
   if (hints_) accepted += kHintKey;
+  waiting_ = Waiting::kEntry;
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;
     if (ascii == kEnterChar) break;
@@ -452,6 +517,7 @@ Valdor::Step Valdor::ReadMove() {
     typed_ += ch;
     if (tk::Length(typed_) > 2) break;
   }
+  waiting_ = Waiting::kNothing;
   console_.Locate(kPromptRow, kPromptCol, 0);
   tk::ClearToEnd(machine_);
 
@@ -534,7 +600,9 @@ Valdor::Step Valdor::ShowError() {
     MarkCard(moveCard_);
     arrowDrawn = arrow_.shown != 0;
   }
+  waiting_ = Waiting::kMessage;
   tk::PauseTicks(machine_, kErrorPauseTicks);
+  waiting_ = Waiting::kNothing;
   if (arrowDrawn) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
@@ -570,7 +638,9 @@ Valdor::Step Valdor::ShowHint() {
   console_.PrintText(text, true);
   arrow_.shown = tk::kFalse;
   if (card != 0) MarkCard(card);
+  waiting_ = Waiting::kMessage;
   tk::PauseTicks(machine_, kHintPauseTicks);
+  waiting_ = Waiting::kNothing;
   if (arrow_.shown != 0) EraseMark();
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
@@ -589,7 +659,9 @@ Valdor::Step Valdor::EndOfGame() {
   ShowStatistics();
   ShowEndChoices();
 
+  waiting_ = Waiting::kEndQuestion;
   const std::string key = tk::WaitForKeyChar(machine_);
+  waiting_ = Waiting::kNothing;
   if (key == "Q") {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
     console_.ClearScreen();
@@ -657,14 +729,13 @@ void Valdor::ShowEndChoices() {
     console_.Locate(16, 27);
     console_.PrintText("Hints were used in this game", true);
   }
-  if (!Won(position_)) {
-    console_.Locate(18, 27);
-    console_.PrintText("Hit R to resume last game", true);
-  }
-  console_.Locate(20, 29);
-  console_.PrintText("Hit Q to return to DOS", true);
-  console_.Locate(22, 24);
-  console_.PrintText("Hit any other key for a new game", true);
+  const auto show = [this](const EndChoice& choice) {
+    console_.Locate(choice.row, choice.col);
+    console_.PrintText(choice.text, true);
+  };
+  if (!Won(position_)) show(kResumeChoice);
+  show(kQuitChoice);
+  show(kNewGameChoice);
 }
 
 Valdor::Step Valdor::ResumeGame() {

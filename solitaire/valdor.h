@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "solitaire/pointer.h"
 #include "solitaire/rules.h"
 #include "toolkit/console.h"
 #include "toolkit/datalist.h"
@@ -47,7 +48,7 @@ class Valdor {
   // The colour choices of the start-up.
   struct Colours {
     std::array<std::int16_t, 4> suitColour{};
-    std::int16_t tableBack = 2;
+    std::int16_t tableBack = tk::kGreen;
     std::int16_t colourOn = tk::kTrue;
     std::int16_t redSymbolAttr = 36;
     std::int16_t blackSymbolAttr = 32;
@@ -76,7 +77,11 @@ class Valdor {
 
   // With options.seed, deals from that seed instead of the clock; with
   // options.hints, ? at a prompt shows the next move of a winning line.
+  // The game installs its pointer handler on the machine for its lifetime.
   explicit Valdor(tk::Machine& machine, const tk::GameOptions& options = {});
+  ~Valdor();
+  Valdor(const Valdor&) = delete;
+  Valdor& operator=(const Valdor&) = delete;
 
   // The whole program: start-up, title, then game after game. Returns only
   // by an exception: tk::ProgramExit after Q at the end of a game.
@@ -106,6 +111,9 @@ class Valdor {
   // How often the tableau has been drawn (a chain of foundation moves
   // draws it once, at its end).
   long tableauDraws() const { return tableauDraws_; }
+
+  // What a pointer press would see on the screen now.
+  PressView pressView() const;
 
   // The rank letter and suit symbol of a card.
   static std::string RankLetter(int card);
@@ -186,6 +194,9 @@ class Valdor {
   long tableauDraws_ = 0;
   // A hint was shown in this game (said on its end screen).
   bool hintUsed_ = false;
+  // What the screen waits for, as a press sees it: set around each wait.
+  enum class Waiting : std::uint8_t { kNothing, kAnyKey, kEntry, kMessage, kEndQuestion };
+  Waiting waiting_ = Waiting::kNothing;
 };
 
 }  // namespace solitaire

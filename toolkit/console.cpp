@@ -21,10 +21,6 @@ constexpr int kLastTextRow = kRows - 2;
                                           std::to_string(value) + " is out of range");
 }
 
-std::size_t CellOffset(int row, int col) {
-  return static_cast<std::size_t>(row * kCols + col) * 2;
-}
-
 // A picture format: `intPlaces` "#" before the point, then optionally "."
 // and `decimals` more "#".
 struct Picture {

@@ -50,13 +50,13 @@ void Machine::SetCursor(int row, int col) {
 }
 
 std::uint8_t Machine::ReadAttrAtCursor() const {
-  const std::size_t at = static_cast<std::size_t>(cursorRow_ * kCols + cursorCol_) * 2 + 1;
+  const std::size_t at = CellOffset(cursorRow_, cursorCol_) + 1;
   return ActiveScreen()[at];
 }
 
 void Machine::WriteCharAttr(std::uint8_t ch, std::uint8_t attr, int count) {
   auto page = Page(ActivePage());
-  std::size_t at = static_cast<std::size_t>(cursorRow_ * kCols + cursorCol_) * 2;
+  std::size_t at = CellOffset(cursorRow_, cursorCol_);
   for (int i = 0; i < count && at + 1 < kScreenBytes; ++i, at += 2) {
     page[at] = ch;
     page[at + 1] = attr;
@@ -65,7 +65,7 @@ void Machine::WriteCharAttr(std::uint8_t ch, std::uint8_t attr, int count) {
 
 void Machine::Teletype(std::uint8_t ch) {
   auto page = Page(ActivePage());
-  const std::size_t at = static_cast<std::size_t>(cursorRow_ * kCols + cursorCol_) * 2;
+  const std::size_t at = CellOffset(cursorRow_, cursorCol_);
   page[at] = ch;
   int row = cursorRow_;
   int col = cursorCol_ + 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -23,6 +24,34 @@ inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
 inline constexpr std::size_t kScreenBytes = 4000;
 using ScreenImage = std::array<std::uint8_t, kScreenBytes>;
+
+// Byte offset in a text page of the cell at row `row`, column `col`
+// (0-based, as the hardware cursor counts): its character code, with the
+// attribute byte right after it.
+constexpr std::size_t CellOffset(int row, int col) {
+  return (static_cast<std::size_t>(row) * kCols + static_cast<std::size_t>(col)) * 2;
+}
+
+// The sixteen text colours of an attribute's low nibble (the background
+// takes 0-7), and the attribute bit that makes a colour blink when added to
+// a foreground of 0-15 the way the console's colour routine takes it.
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kDarkGrey = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+inline constexpr int kBlink = 16;
 
 // A cell buffer handed to a routine: the routine never writes outside it.
 using CellBuffer = std::span<std::uint8_t>;

@@ -141,8 +141,8 @@ void Zephor::Put(int row, int col, std::string_view text) {
 
 void Zephor::StartUp() {
   isColor = tk::IsColor(machine_);
-  textFore = 15;
-  textBack = isColor != 0 ? 1 : 0;
+  textFore = tk::kWhite;
+  textBack = isColor != 0 ? tk::kBlue : tk::kBlack;
   textAttr = static_cast<std::int16_t>(textBack * 16 + textFore);
   console_.SetColor(textFore, textBack);
   console_.ClearScreen();

@@ -11,9 +11,10 @@ namespace {
 // A cell off the screen reads as a blank in attribute 0 (kNoCell).
 constexpr std::size_t kNoCell = tk::kScreenBytes;
 
-std::size_t CellOffset(int row, int col) {
+// The offset of a 1-based cell, or kNoCell off the screen.
+std::size_t CellAt(int row, int col) {
   if (row < 1 || row > tk::kRows || col < 1 || col > tk::kCols) return kNoCell;
-  return static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1)) * 2;
+  return tk::CellOffset(row - 1, col - 1);
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ std::size_t CellOffset(int row, int col) {
 std::string ImageRow(tk::ConstCellBuffer image, int row) {
   std::string out;
   for (int col = 1; col <= tk::kCols; ++col) {
-    const std::size_t at = CellOffset(row, col);
+    const std::size_t at = CellAt(row, col);
     out += frontends::Cp437ToUtf8(at < image.size() ? image[at] : std::uint8_t{' '});
   }
   return out;
@@ -64,12 +65,12 @@ std::string AttrRow(const tk::Machine& machine, int row) {
 }
 
 std::uint8_t CharAt(const tk::Machine& machine, int row, int col) {
-  const std::size_t at = CellOffset(row, col);
+  const std::size_t at = CellAt(row, col);
   return at == kNoCell ? std::uint8_t{' '} : machine.ActiveScreen()[at];
 }
 
 std::uint8_t AttrAt(const tk::Machine& machine, int row, int col) {
-  const std::size_t at = CellOffset(row, col);
+  const std::size_t at = CellAt(row, col);
   return at == kNoCell ? std::uint8_t{0} : machine.ActiveScreen()[at + 1];
 }
 

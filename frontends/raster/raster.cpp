@@ -144,8 +144,7 @@ CellLook LookOf(std::uint8_t attr, bool monochrome, const Phosphor& phosphor, Ph
 void Render(const Screen& screen, Phase phase, const Font& font, std::span<std::uint8_t> rgba) {
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      const std::size_t at =
-          (static_cast<std::size_t>(row) * kCols + static_cast<std::size_t>(col)) * 2;
+      const std::size_t at = tk::CellOffset(row, col);
       const CellLook look = LookOf(screen.cells[at + 1], screen.monochrome, screen.phosphor, phase,
                                    CursorAt(screen, row, col));
       DrawCell(rgba, row, col, font[screen.cells[at]], look);
@@ -163,16 +162,16 @@ const std::vector<Rect>& Raster::Update(const Screen& screen, Phase phase) {
     int first = -1;
     int last = -1;
     for (int col = 0; col < kCols; ++col) {
-      const std::size_t cell =
-          static_cast<std::size_t>(row) * kCols + static_cast<std::size_t>(col);
+      const std::size_t at = tk::CellOffset(row, col);
+      const std::size_t cell = at / 2;  // its place in drawn_
       Drawn now;
-      now.code = screen.cells[cell * 2];
-      now.look = LookOf(screen.cells[cell * 2 + 1], screen.monochrome, screen.phosphor, phase,
+      now.code = screen.cells[at];
+      now.look = LookOf(screen.cells[at + 1], screen.monochrome, screen.phosphor, phase,
                         CursorAt(screen, row, col));
       if (!now.look.glyph) now.code = 0;  // background only: any code looks the same
       if (valid_ && drawn_[cell] == now) continue;
       drawn_[cell] = now;
-      DrawCell(rgba_, row, col, font_[screen.cells[cell * 2]], now.look);
+      DrawCell(rgba_, row, col, font_[screen.cells[at]], now.look);
       if (first < 0) first = col;
       last = col;
     }

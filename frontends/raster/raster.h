@@ -13,14 +13,17 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/types.h"
+
 namespace tk {
 class Machine;
 }
 
 namespace raster {
 
-inline constexpr int kCols = 80;
-inline constexpr int kRows = 25;
+// The text screen's size is the machine's.
+using tk::kCols;
+using tk::kRows;
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 8;
 inline constexpr int kWidth = kCols * kCellWidth;    // 640 dots
@@ -28,7 +31,7 @@ inline constexpr int kHeight = kRows * kCellHeight;  // 200 lines
 // Bytes of a frame: R, G, B, A for each dot, left to right, top row first.
 inline constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight * 4;
 // Bytes of the cells shown: a character code then its attribute, 2000 times.
-inline constexpr std::size_t kCellBytes = std::size_t{kCols} * kRows * 2;
+inline constexpr std::size_t kCellBytes = tk::kScreenBytes;
 
 // A glyph: 8 rows, top first, bit 7 the leftmost dot.
 using Glyph = std::array<std::uint8_t, 8>;

@@ -661,7 +661,7 @@ void TerminalHost::Impl::Show(const tk::Machine& machine) {
     const auto page = machine.ActiveScreen();
     for (int row = 0; row < tk::kRows; ++row) {
       for (int col = 0; col < tk::kCols; ++col) {
-        const auto at = static_cast<std::size_t>(row * tk::kCols + col) * 2;
+        const std::size_t at = tk::CellOffset(row, col);
         if (shownValid && page[at] == shown[at] && page[at + 1] == shown[at + 1]) continue;
         DrawCell(row, col, page[at], page[at + 1]);
         shown[at] = page[at];

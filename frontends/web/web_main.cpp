@@ -24,7 +24,7 @@ void PutCentred(tk::Machine& machine, int row, std::string_view text, std::uint8
   const int left = (tk::kCols - width) / 2;
   auto page = machine.Page(machine.ActivePage());
   for (int i = 0; i < width; ++i) {
-    const auto at = static_cast<std::size_t>(((row - 1) * tk::kCols + left + i) * 2);
+    const std::size_t at = tk::CellOffset(row - 1, left + i);
     const bool inText = i >= 1 && i <= static_cast<int>(shown.size());
     page[at] = inText ? static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i - 1)]) : ' ';
     page[at + 1] = attr;

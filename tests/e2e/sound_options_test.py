@@ -10,7 +10,6 @@ Exits with 77 (skipped) when tmux is not installed.
 import os
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -42,7 +41,10 @@ class Bell(unittest.TestCase):
                 pane.wait_for("Guess  1")
                 self.assertEqual(pane.flags()["window_bell_flag"], 0, "no tone yet")
                 pane.send_keys("Enter")  # an empty guess: the error beep
-                time.sleep(0.3)
+                # A letter typed after it echoes only once the beep is over,
+                # so the bell's flag is read after the tone, however slow.
+                pane.send_keys("S")
+                pane.wait_for("Guess  1  S")
                 self.assertEqual(pane.flags()["window_bell_flag"], rings)
 
 

@@ -354,7 +354,9 @@ class Bell(unittest.TestCase):
                 pane = start_probe(tmux, *args, env={"TEXTMODE_MUTE": "1"})
                 pane.send_keys("b")
                 pane.wait_for("#1    (98,48)")
-                time.sleep(0.2)
+                # The next key echoes only after the tone has been played.
+                pane.send_keys("k")
+                pane.wait_for("#2    (107,37)")
                 self.assertEqual(pane.flags()["window_bell_flag"], rings)
 
 

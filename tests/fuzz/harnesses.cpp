@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/launcher/launcher.h"
 #include "drive.h"
 #include "frontends/headless/key_script.h"
-#include "frontends/launcher/launcher.h"
 #include "frontends/terminal/key_decoder.h"
 #include "toolkit/keys.h"
 

@@ -14,9 +14,18 @@ set(cases
   "toolkit/game_aware.cpp|#include \"solitaire/valdor.h\"|yes"
   "solitaire/other_game.cpp|#include \"wordgame/zephor.h\"|yes"
   "wordgame/escape.cpp|#include \"../frontends/terminal/bell.h\"|yes"
-  "solitaire/main.cpp|#include <curses.h>|no"
-  "wordgame/main.cpp|#include \"frontends/launcher/launcher.h\"|no"
-  "wordgame/web_main.cpp|#include \"frontends/web/web_main.h\"|no"
+  "solitaire/main.cpp|#include <curses.h>|yes"
+  "wordgame/main.cpp|#include \"apps/launcher/launcher.h\"|yes"
+  "wordgame/web_main.cpp|#include \"frontends/web/web_main.h\"|yes"
+  "toolkit/program.cpp|#include \"apps/launcher/launcher.h\"|yes"
+  "frontends/terminal/curses_host.cpp|#include <curses.h>|no"
+  "frontends/window/window_host.cpp|#include <SDL2/SDL.h>|no"
+  "frontends/terminal/uses_headless.cpp|#include \"frontends/headless/headless_host.h\"|no"
+  "frontends/raster/game_aware.cpp|#include \"solitaire/valdor.h\"|yes"
+  "frontends/web/page_main.cpp|#include \"wordgame/zephor.h\"|yes"
+  "frontends/headless/program.cpp|#include \"apps/launcher/launcher.h\"|yes"
+  "apps/valdor/main.cpp|#include <curses.h>|no"
+  "apps/zephor/main.cpp|#include \"wordgame/zephor.h\"|no"
   "wordgame/main_menu.cpp|#include \"frontends/terminal/bell.h\"|yes"
   "toolkit/main.cpp|#include <curses.h>|yes"
   "wordgame/fine.cpp|#include \"toolkit/machine.h\"|no"
@@ -53,7 +62,7 @@ endif()
 set(found "")
 string(REPLACE "\n" ";" report_lines "${report}")
 foreach(report_line IN LISTS report_lines)
-  if(report_line MATCHES "^(toolkit|solitaire|wordgame)/.*: ")
+  if(report_line MATCHES "^(toolkit|solitaire|wordgame|frontends|apps)/.*: ")
     list(APPEND found "${report_line}")
   endif()
 endforeach()

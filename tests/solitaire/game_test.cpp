@@ -12,13 +12,13 @@
 namespace {
 
 using solitaire_test::Card;
-using solitaire_test::Cut;
-using solitaire_test::ImageAttr;
-using solitaire_test::ImageChar;
-using solitaire_test::ImageRow;
 using solitaire_test::Rig;
 using solitaire_test::RigOptions;
 using solitaire_test::Step;
+using test_support::AttrAt;
+using test_support::CharAt;
+using test_support::Glyphs;
+using test_support::Row;
 using test_support::Rows;
 
 using Piles = std::vector<std::vector<std::string>>;
@@ -26,15 +26,10 @@ using Piles = std::vector<std::vector<std::string>>;
 constexpr std::uint8_t kTable = 0x2F;       // white on green
 constexpr std::uint8_t kBlinkTable = 0xAF;  // blinking white on green
 
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // The shot taken while an error message was up (during its pause).
 const tk::ScreenImage* ShotWithMessage(const Rig& rig, const std::string& message) {
   for (const auto& shot : rig.host.presented) {
-    if (Cut(ImageRow(shot.screen, 22), 7, static_cast<int>(message.size())) == message) {
+    if (Glyphs(shot.screen, 22, 7, static_cast<int>(message.size())) == message) {
       return &shot.screen;
     }
   }
@@ -130,7 +125,7 @@ TEST(ReadMove, ParsesEntriesAndCommands) {
       EXPECT_EQ(rig.game.moveCard(), c.card) << c.keys;
     }
     EXPECT_EQ(rig.game.errorCode(), c.error) << c.keys;
-    EXPECT_EQ(Trimmed(rig.Row(22)), "") << "the entry vanishes while it is handled: " << c.keys;
+    EXPECT_EQ(rig.Row(22), "") << "the entry vanishes while it is handled: " << c.keys;
   }
 }
 
@@ -147,6 +142,30 @@ TEST(ReadMove, EntriesThatAreNotCardsGiveTheInputMessage) {
   }
 }
 
+TEST(ReadMove, AnErrorMessageStaysTwentyClockTicks) {
+  // From the first screen that shows the message to the first that no
+  // longer does: twenty tick boundaries counted from the moment it went up,
+  // so more than nineteen whole ticks and no more than twenty.
+  const std::string message = "I don't understand your input.";
+  for (const char* keys : {"HS{Enter}", "ZZ{Enter}"}) {
+    Rig rig;
+    rig.host.recordPresents = true;
+    ASSERT_TRUE(rig.RunProgram(keys)) << keys;
+    const auto& shots = rig.host.presented;
+    const auto shown = std::find_if(shots.begin(), shots.end(), [&](const auto& shot) {
+      return Glyphs(shot.screen, 22, 7, static_cast<int>(message.size())) == message;
+    });
+    ASSERT_NE(shown, shots.end()) << keys;
+    const auto gone = std::find_if(shown, shots.end(), [&](const auto& shot) {
+      return Glyphs(shot.screen, 22, 7, static_cast<int>(message.size())) != message;
+    });
+    ASSERT_NE(gone, shots.end()) << keys;
+    const double ticks = static_cast<double>(gone->micros - shown->micros) / tk::kTickMicros;
+    EXPECT_GT(ticks, 19.0) << keys;
+    EXPECT_LE(ticks, 20.0) << keys;
+  }
+}
+
 TEST(Rules, FoundationChainPlaysEveryTopCardAndRedrawsOnce) {
   Rig rig;
   rig.StartAndDeal();
@@ -157,8 +176,8 @@ TEST(Rules, FoundationChainPlaysEveryTopCardAndRedrawsOnce) {
   EXPECT_EQ(rig.game.position().cardsLeft, 4);
   EXPECT_EQ(rig.Layout(), (Piles{{"2C"}, {"3D"}, {"9H", "4S"}}));
   EXPECT_EQ(rig.game.tableauDraws() - drawsBefore, 1);
-  EXPECT_EQ(Cut(rig.Row(1), 28, 5), "8    ");
-  EXPECT_EQ(Cut(rig.Row(3), 68, 3), " 4 ");
+  EXPECT_EQ(rig.Glyphs(1, 28, 5), "8    ");
+  EXPECT_EQ(rig.Glyphs(3, 68, 3), " 4 ");
   EXPECT_EQ(rig.host.tones().size(), 0U) << "no error";
 }
 
@@ -227,7 +246,7 @@ TEST(Rules, CardThatCannotMoveIsMarkedWithTheArrow) {
     const tk::ScreenImage* shot = ShotWithMessage(rig, "That card can't be moved.");
     ASSERT_NE(shot, nullptr) << c.typed;
     EXPECT_EQ(Rows(*shot, c.row, c.row + 1), c.shown) << c.typed;
-    EXPECT_EQ(ImageAttr(*shot, c.row, c.col), kBlinkTable) << c.typed;
+    EXPECT_EQ(AttrAt(*shot, c.row, c.col), kBlinkTable) << c.typed;
     EXPECT_EQ(rig.game.arrow().row, c.row);
     EXPECT_EQ(rig.game.arrow().col, c.col);
     // After the pause the arrow is gone, and the layout is unchanged.
@@ -246,7 +265,7 @@ TEST(Rules, CardOnAFoundationHasNoArrow) {
   ASSERT_NE(ShotWithMessage(rig, "That card can't be moved."), nullptr);
   EXPECT_EQ(rig.game.arrow().shown, 0);
   for (const auto& shot : rig.host.presented) {
-    for (int r : {5, 10, 15}) EXPECT_EQ(Trimmed(ImageRow(shot.screen, r)), "");
+    for (int r : {5, 10, 15}) EXPECT_EQ(Row(shot.screen, r), "");
   }
 }
 
@@ -255,8 +274,8 @@ TEST(Draw, LastReshuffleOpensTheDrawPromptWithItsTone) {
   ASSERT_TRUE(rig.RunProgram("S{Enter}S{Enter}"));
   EXPECT_EQ(rig.game.position().shufflesLeft, 0);
   EXPECT_TRUE(rig.game.position().drawOpen);
-  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
-  EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ");
+  EXPECT_EQ(rig.Row(24), std::string(32, ' ') + "(Q)uit (H)elp");
+  EXPECT_EQ(rig.Glyphs(22, 7, 29), "Enter a card to draw or move ");
   EXPECT_EQ(rig.AttrAt(22, 7), kBlinkTable);
   EXPECT_EQ(rig.CharAt(3, 61), '0');
   EXPECT_EQ(TonesAt(rig, 5000), 1);
@@ -290,7 +309,7 @@ TEST(Draw, TakesACardFromAnywhereInAPile) {
     EXPECT_EQ(rig.game.position().FoundationTop(1),
               c.foundationTop.empty() ? 0 : Card(c.foundationTop));
     EXPECT_FALSE(rig.game.position().drawOpen) << "the next move prompt ends the draw";
-    EXPECT_EQ(Cut(rig.Row(22), 7, 21), "   What is your move ");
+    EXPECT_EQ(rig.Glyphs(22, 7, 21), "   What is your move ");
   }
 }
 
@@ -314,7 +333,7 @@ TEST(Draw, RefusalsKeepTheDrawPrompt) {
     rig.host.recordPresents = true;
     ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, c.keys));
     EXPECT_TRUE(rig.game.position().drawOpen) << c.keys;
-    EXPECT_EQ(Cut(rig.Row(22), 7, 29), "Enter a card to draw or move ") << c.keys;
+    EXPECT_EQ(rig.Glyphs(22, 7, 29), "Enter a card to draw or move ") << c.keys;
     EXPECT_EQ(TonesAt(rig, 5000), c.tones) << c.keys;
     if (c.message != nullptr) {
       EXPECT_NE(ShotWithMessage(rig, c.message), nullptr) << c.keys;
@@ -330,7 +349,7 @@ TEST(Draw, AfterTheDrawNoShufflesAreLeft) {
   rig.host.recordPresents = true;
   ASSERT_TRUE(rig.PlayFrom(Step::kDrawPrompt, "4H{Enter}S{Enter}"));
   EXPECT_NE(ShotWithMessage(rig, "No shuffles left!"), nullptr);
-  EXPECT_EQ(Trimmed(rig.Row(24)), std::string(32, ' ') + "(Q)uit (H)elp");
+  EXPECT_EQ(rig.Row(24), std::string(32, ' ') + "(Q)uit (H)elp");
   EXPECT_FALSE(rig.game.position().drawOpen);
 }
 
@@ -382,7 +401,7 @@ TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
     rig.game.Play(Step::kReadMove);
   } catch (const headless::ScriptEnded&) {
   }
-  EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 1 game");
+  EXPECT_EQ(rig.Row(10), std::string(22, ' ') + "You've won 0 games and lost 1 game");
   EXPECT_EQ(rig.game.statistics().cardsLeftTotal, 52);
 }
 
@@ -421,7 +440,7 @@ TEST(EndOfGame, GameIsPluralUnlessTheCountIsOne) {
     } else {
       ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "Q{Enter}"));
     }
-    EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + c.line);
+    EXPECT_EQ(rig.Row(10), std::string(22, ' ') + c.line);
   }
 }
 
@@ -439,8 +458,8 @@ TEST(EndOfGame, QuitWithTwentyCardsLeftAndTwoSuitsHome) {
                 {"KH", "6C", "KD", ""});
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "Q{Enter}"));
   EXPECT_EQ(rig.game.statistics().gameScore, 46);
-  EXPECT_EQ(Trimmed(rig.Row(8)), std::string(26, ' ') + "Score for this game is 46");
-  EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 20.0");
+  EXPECT_EQ(rig.Row(8), std::string(26, ' ') + "Score for this game is 46");
+  EXPECT_EQ(rig.Row(14), std::string(22, ' ') + "Average number of cards left is 20.0");
 }
 
 struct WinCase {
@@ -458,9 +477,9 @@ TEST(EndOfGame, WinScoresAndPlaysTheFanfare) {
     rig.SetLayout({{"KS"}}, {"KD", "QS", "KH", "KC"}, c.shufflesLeft);
     ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "KS{Enter}"));
     EXPECT_EQ(rig.game.statistics().gameScore, c.score);
-    EXPECT_EQ(Trimmed(rig.Row(8)),
+    EXPECT_EQ(rig.Row(8),
               std::string(26, ' ') + "Score for this game is " + std::to_string(c.score));
-    EXPECT_EQ(Trimmed(rig.Row(18)), "") << "no resume after a win";
+    EXPECT_EQ(rig.Row(18), "") << "no resume after a win";
     std::vector<int> tones;
     for (const auto& t : rig.host.tones()) tones.push_back(t.frequency);
     std::vector<int> expected;
@@ -519,8 +538,8 @@ TEST(Statistics, TotalsStayRightPastSeveralHundredGames) {
   ASSERT_TRUE(rig.RunProgram(keys));
   EXPECT_EQ(rig.game.statistics().gamesLost, 701);
   EXPECT_EQ(rig.game.statistics().cardsLeftTotal, 701 * 52);  // past 32767
-  EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 0 games and lost 701 games");
-  EXPECT_EQ(Trimmed(rig.Row(14)), std::string(22, ' ') + "Average number of cards left is 52.0");
+  EXPECT_EQ(rig.Row(10), std::string(22, ' ') + "You've won 0 games and lost 701 games");
+  EXPECT_EQ(rig.Row(14), std::string(22, ' ') + "Average number of cards left is 52.0");
 }
 
 TEST(Statistics, ScoreTotalStaysRightPastSixteenBits) {
@@ -530,8 +549,8 @@ TEST(Statistics, ScoreTotalStaysRightPastSixteenBits) {
   for (int i = 0; i < 400; ++i) ASSERT_NO_FATAL_FAILURE(WinAGame(rig));
   ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "Q{Enter}"));
   EXPECT_EQ(rig.game.statistics().scoreTotal, 36000);
-  EXPECT_EQ(Trimmed(rig.Row(10)), std::string(22, ' ') + "You've won 400 games and lost 1 game");
-  EXPECT_EQ(Trimmed(rig.Row(12)), std::string(22, ' ') + "Average score this session is  89.8");
+  EXPECT_EQ(rig.Row(10), std::string(22, ' ') + "You've won 400 games and lost 1 game");
+  EXPECT_EQ(rig.Row(12), std::string(22, ' ') + "Average score this session is  89.8");
 }
 
 }  // namespace

@@ -61,9 +61,7 @@ TEST(Hints, NameTheNextMoveOfAWinningLineAndMarkItsCard) {
   for (const auto& shot : rig.host.snapshots) {
     if (Row(shot.screen, 22).find("Try") == std::string::npos) continue;
     // The arrow above the card's rank letter, its suit below that.
-    const auto at = [&](int r, int c) {
-      return shot.screen[static_cast<std::size_t>(((r - 1) * 80 + c - 1) * 2)];
-    };
+    const auto at = [&](int r, int c) { return shot.screen[tk::CellOffset(r - 1, c - 1)]; };
     marked = at(arrow.row, arrow.col) == 25 && at(arrow.row + 1, arrow.col) == card[0];
   }
   EXPECT_TRUE(marked);

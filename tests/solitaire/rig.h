@@ -13,6 +13,7 @@
 #include "positions.h"
 #include "solitaire/valdor.h"
 #include "support/recording_host.h"
+#include "support/screen_rows.h"
 #include "toolkit/machine.h"
 
 namespace solitaire_test {
@@ -20,21 +21,6 @@ namespace solitaire_test {
 using Step = solitaire::Valdor::Step;
 
 using test_support::RecordingHost;
-
-// Row r (1-based) of a screen image as text.
-inline std::string ImageRow(const tk::ScreenImage& image, int r) {
-  const std::string text = headless::ImageText(image);
-  std::size_t begin = 0;
-  for (int i = 1; i < r; ++i) begin = text.find('\n', begin) + 1;
-  return text.substr(begin, text.find('\n', begin) - begin);
-}
-
-inline std::uint8_t ImageChar(const tk::ScreenImage& image, int r, int c) {
-  return image[static_cast<std::size_t>(((r - 1) * 80 + (c - 1)) * 2)];
-}
-inline std::uint8_t ImageAttr(const tk::ScreenImage& image, int r, int c) {
-  return image[static_cast<std::size_t>(((r - 1) * 80 + (c - 1)) * 2 + 1)];
-}
 
 // The key that ends the title screen, and time enough for the title's
 // pause to pass before the next key is typed.
@@ -96,9 +82,18 @@ class Rig {
     game.LoadPosition(MakePosition(layout, foundations, shufflesLeft, drawOpen));
   }
 
-  std::string Row(int r) const { return headless::ScreenRow(machine, r); }
-  std::uint8_t CharAt(int r, int c) const { return headless::CharAt(machine, r, c); }
-  std::uint8_t AttrAt(int r, int c) const { return headless::AttrAt(machine, r, c); }
+  // Row r of the screen, blanks on the right removed; n cells of it from
+  // column c, blanks kept; one cell.
+  std::string Row(int r) const { return test_support::Row(machine.ActiveScreen(), r); }
+  std::string Glyphs(int r, int c, int n) const {
+    return test_support::Glyphs(machine.ActiveScreen(), r, c, n);
+  }
+  std::uint8_t CharAt(int r, int c) const {
+    return test_support::CharAt(machine.ActiveScreen(), r, c);
+  }
+  std::uint8_t AttrAt(int r, int c) const {
+    return test_support::AttrAt(machine.ActiveScreen(), r, c);
+  }
 
   // The piles as lists of card names.
   Piles Layout() const { return PilesOf(game.position()); }
@@ -107,27 +102,5 @@ class Rig {
   tk::Machine machine;
   solitaire::Valdor game;
 };
-
-// Text of row r from column c, n characters.
-inline std::string Cut(const std::string& row, int c, int n) {
-  // Rows are UTF-8: count glyphs, not bytes.
-  std::string out;
-  int glyph = 0;
-  for (std::size_t i = 0; i < row.size();) {
-    std::size_t len = 1;
-    const auto lead = static_cast<unsigned char>(row[i]);
-    if (lead >= 0xF0) {
-      len = 4;
-    } else if (lead >= 0xE0) {
-      len = 3;
-    } else if (lead >= 0xC0) {
-      len = 2;
-    }
-    ++glyph;
-    if (glyph >= c && glyph < c + n) out += row.substr(i, len);
-    i += len;
-  }
-  return out;
-}
 
 }  // namespace solitaire_test

@@ -200,7 +200,7 @@ void ExpectBoardShown(const solitaire::Position& g, const tk::Machine& machine) 
   // The number form with its trailing blank; a shorter count leaves a blank
   // where a second digit stood.
   const std::string counter = (tk::NumberText(g.cardsLeft) + "  ").substr(0, 4);
-  ASSERT_EQ(solitaire_test::Cut(headless::ScreenRow(machine, 3), 68, 4), counter);
+  ASSERT_EQ(test_support::Glyphs(machine.ActiveScreen(), 3, 68, 4), counter);
 }
 
 // A small rules oracle, written apart from the game's rules: each change

@@ -10,13 +10,13 @@
 
 namespace {
 
-using solitaire_test::Cut;
-using solitaire_test::ImageAttr;
-using solitaire_test::ImageChar;
-using solitaire_test::ImageRow;
 using solitaire_test::Rig;
 using solitaire_test::RigOptions;
 using solitaire_test::Step;
+using test_support::AttrAt;
+using test_support::CharAt;
+using test_support::Glyphs;
+using test_support::Row;
 using test_support::Rows;
 
 std::string Trimmed(std::string s) {
@@ -71,35 +71,35 @@ TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
   rig.game.SolitaireStartUp();
   ASSERT_FALSE(rig.host.presented.empty());
   const tk::ScreenImage& shot = rig.host.presented.back().screen;
-  EXPECT_EQ(Trimmed(ImageRow(shot, 24)),
+  EXPECT_EQ(Row(shot, 24),
             std::string(11, ' ') + "To suppress color, exit and restart like this: VALDOR/B");
-  EXPECT_EQ(Cut(ImageRow(shot, 12), 33, 10), "Valdorette");
+  EXPECT_EQ(Glyphs(shot, 12, 33, 10), "Valdorette");
   // Letters alternate black and red on green; the pattern swaps each pass.
-  const std::uint8_t first = ImageAttr(shot, 12, 33);
+  const std::uint8_t first = AttrAt(shot, 12, 33);
   EXPECT_TRUE(first == 0x20 || first == 0x24);
   for (int i = 1; i < 11; ++i) {
-    EXPECT_NE(ImageAttr(shot, 12, 33 + i), ImageAttr(shot, 12, 32 + i)) << i;
+    EXPECT_NE(AttrAt(shot, 12, 33 + i), AttrAt(shot, 12, 32 + i)) << i;
   }
-  EXPECT_EQ(Cut(ImageRow(shot, 22), 62, 14), "Rel. 3.0  9/89");
-  EXPECT_EQ(ImageAttr(shot, 22, 62), 0x20) << "credits in black on green";
+  EXPECT_EQ(Glyphs(shot, 22, 62, 14), "Rel. 3.0  9/89");
+  EXPECT_EQ(AttrAt(shot, 22, 62), 0x20) << "credits in black on green";
   // The large symbols: a spade block from row 8, column 5, in black on
   // green; a heart from row 9, column 19 in red.
   bool spade = false;
   bool heart = false;
   for (int r = 8; r <= 15; ++r) {
     for (int c = 5; c <= 12; ++c) {
-      if (ImageChar(shot, r, c) == 6 && ImageAttr(shot, r, c) == 32) spade = true;
+      if (CharAt(shot, r, c) == 6 && AttrAt(shot, r, c) == 32) spade = true;
     }
   }
   for (int r = 9; r <= 16; ++r) {
     for (int c = 19; c <= 26; ++c) {
-      if (ImageChar(shot, r, c) == 3 && ImageAttr(shot, r, c) == 36) heart = true;
+      if (CharAt(shot, r, c) == 3 && AttrAt(shot, r, c) == 36) heart = true;
     }
   }
   EXPECT_TRUE(spade);
   EXPECT_TRUE(heart);
   // The first pass starts with a black letter.
-  EXPECT_EQ(ImageAttr(rig.host.presented.front().screen, 12, 33), 0x20);
+  EXPECT_EQ(AttrAt(rig.host.presented.front().screen, 12, 33), 0x20);
   // The key that ended the title is gone: it does not reach the prompt.
   EXPECT_EQ(rig.machine.KeysBuffered(), 0U);
   EXPECT_TRUE(rig.host.ScriptEmpty());
@@ -114,8 +114,8 @@ TEST(StartUp, AnimationKeepsRunningWhileNoKeyComes) {
   // changes from one pass to the next.
   std::vector<std::uint8_t> firstLetter;
   for (const auto& frame : rig.host.presented) {
-    if (Cut(ImageRow(frame.screen, 12), 33, 10) == "Valdorette") {
-      firstLetter.push_back(ImageAttr(frame.screen, 12, 33));
+    if (Glyphs(frame.screen, 12, 33, 10) == "Valdorette") {
+      firstLetter.push_back(AttrAt(frame.screen, 12, 33));
     }
   }
   ASSERT_GT(firstLetter.size(), 4U);
@@ -176,15 +176,15 @@ TEST(Help, PageLayout) {
   EXPECT_EQ(Rows(help, 24, 25),
             "║                         <Hit any key to continue>                            ║\n"
             "╚══════════════════════════════════════════════════════════════════════════════╝\n");
-  EXPECT_EQ(ImageAttr(help, 1, 3), 0x1E) << "title in yellow on blue";
-  EXPECT_EQ(ImageAttr(help, 24, 27), 30);
-  EXPECT_EQ(ImageAttr(help, 10, 40), 31);
+  EXPECT_EQ(AttrAt(help, 1, 3), 0x1E) << "title in yellow on blue";
+  EXPECT_EQ(AttrAt(help, 24, 27), 30);
+  EXPECT_EQ(AttrAt(help, 10, 40), 31);
   // Twenty lines at column 8: paragraphs split by empty rows, their first
   // lines indented by three blanks, no line past 65 characters.
   const std::vector<int> empty = {5, 11, 16, 21};
   const std::vector<int> firsts = {3, 6, 12, 17, 22};
   for (int r = 3; r <= 22; ++r) {
-    const std::string text = Trimmed(Cut(ImageRow(help, r), 8, 72));
+    const std::string text = Trimmed(Glyphs(help, r, 8, 72));
     const bool isEmpty = std::find(empty.begin(), empty.end(), r) != empty.end();
     const bool isFirst = std::find(firsts.begin(), firsts.end(), r) != firsts.end();
     EXPECT_EQ(text.empty(), isEmpty) << "row " << r;
@@ -194,9 +194,9 @@ TEST(Help, PageLayout) {
     } else if (!isEmpty) {
       EXPECT_NE(text[0], ' ') << "row " << r;
     }
-    EXPECT_EQ(Trimmed(Cut(ImageRow(help, r), 2, 6)), "") << "row " << r;
+    EXPECT_EQ(Trimmed(Glyphs(help, r, 2, 6)), "") << "row " << r;
   }
-  EXPECT_NE(Cut(ImageRow(help, 8), 8, 65).find("eight of spades"), std::string::npos);
+  EXPECT_NE(Glyphs(help, 8, 8, 65).find("eight of spades"), std::string::npos);
 }
 
 TEST(Help, ShowsThePageAndBringsTheBoardBack) {

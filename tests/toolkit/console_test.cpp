@@ -35,8 +35,7 @@ class ConsoleTest : public ::testing::Test {
       std::string mark = std::to_string(row + 1);
       mark.insert(0, 1, 'R');
       for (std::size_t i = 0; i < mark.size(); ++i) {
-        page[static_cast<std::size_t>(row * tk::kCols) * 2 + i * 2] =
-            static_cast<std::uint8_t>(mark[i]);
+        page[tk::CellOffset(row, static_cast<int>(i))] = static_cast<std::uint8_t>(mark[i]);
       }
     }
   }
@@ -342,7 +341,7 @@ TEST_F(ConsoleTest, ScreenCharReadsCodeOrAttribute) {
   console.SetColor(10, 5);
   console.Locate(12, 40);
   console.PrintText("Q");
-  machine.Page(0)[(11 * 80 + 40) * 2] = 0;  // a stored 0 in the next cell
+  machine.Page(0)[tk::CellOffset(11, 40)] = 0;  // a stored 0 in the next cell
   EXPECT_EQ(console.ScreenChar(12, 40, 0), 'Q');
   EXPECT_EQ(console.ScreenChar(12, 40, 1), 0x5A);
   EXPECT_EQ(console.ScreenChar(12, 41, 0), 32);

@@ -24,8 +24,8 @@ using tk::Machine;
 constexpr std::uint8_t kGuard = 0xA5;
 constexpr std::size_t kGuardBytes = 64;
 
-std::size_t At(int row, int col) {
-  return static_cast<std::size_t>((row - 1) * 80 + (col - 1)) * 2;
+std::size_t At(int row, int col) {  // 1-based
+  return tk::CellOffset(row - 1, col - 1);
 }
 
 // A screen image of blanks in attribute 7, the state of a booted screen.

@@ -32,8 +32,8 @@ std::string Sp(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
 }
 
-std::size_t At(int row, int col) {
-  return static_cast<std::size_t>((row - 1) * 80 + (col - 1)) * 2;
+std::size_t At(int row, int col) {  // 1-based
+  return tk::CellOffset(row - 1, col - 1);
 }
 
 // Every cell '.' in attribute 7, so that what a window leaves alone shows.

@@ -4,26 +4,6 @@
 
 namespace wordgame::testing {
 
-std::string Text(tk::ConstCellBuffer screen, int row, int col, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    const auto at = static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1) + i) * 2;
-    if (at >= screen.size()) break;
-    text.push_back(static_cast<char>(screen[at]));
-  }
-  return text;
-}
-
-std::uint8_t Attr(tk::ConstCellBuffer screen, int row, int col) {
-  return screen[static_cast<std::size_t>((row - 1) * tk::kCols + (col - 1)) * 2 + 1];
-}
-
-std::string RowText(tk::ConstCellBuffer screen, int row) {
-  std::string text = Text(screen, row, 1, tk::kCols);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 namespace {
 
 headless::HeadlessHost::Options HostOptions(const PlayOptions& options) {

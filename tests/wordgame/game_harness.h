@@ -12,6 +12,7 @@
 
 #include "frontends/headless/headless_host.h"
 #include "support/recording_host.h"
+#include "support/screen_rows.h"
 #include "toolkit/machine.h"
 #include "toolkit/types.h"
 #include "wordgame/zephor.h"
@@ -21,11 +22,9 @@ namespace wordgame::testing {
 using test_support::RecordingHost;
 using test_support::Snapshot;
 
-// `length` character bytes of a screen image from 1-based (row, col).
-std::string Text(tk::ConstCellBuffer screen, int row, int col, int length);
-std::uint8_t Attr(tk::ConstCellBuffer screen, int row, int col);
-// The whole row, blanks on the right removed.
-std::string RowText(tk::ConstCellBuffer screen, int row);
+using test_support::AttrAt;
+using test_support::RowText;
+using test_support::Text;
 
 struct PlayOptions {
   std::string keys;

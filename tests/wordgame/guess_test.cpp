@@ -111,7 +111,7 @@ TEST(GuessLoop, ColumnShiftAfterFifteenGuessesAndBackAfterFortyFive) {
   EXPECT_FALSE(run->Showing(4, 27, "^").empty());
   const auto right = run->Showing(3, 28, ">>");
   ASSERT_EQ(right.size(), 1U);
-  EXPECT_EQ(Attr(right.front()->screen, 3, 28), 0x9F);
+  EXPECT_EQ(AttrAt(right.front()->screen, 3, 28), 0x9F);
   EXPECT_EQ(Text(right.front()->screen, 17, 4, 10), "Guess 15  ");
   // After guess 30: the arrow in column 54 and ">>" at column 55.
   EXPECT_FALSE(run->Showing(10, 54, "^").empty());
@@ -122,7 +122,7 @@ TEST(GuessLoop, ColumnShiftAfterFifteenGuessesAndBackAfterFortyFive) {
   EXPECT_FALSE(run->Showing(10, 28, "^").empty());
   const auto back = run->Showing(3, 26, "<<");
   ASSERT_EQ(back.size(), 1U);
-  EXPECT_EQ(Attr(back.front()->screen, 3, 26), 0x9F);
+  EXPECT_EQ(AttrAt(back.front()->screen, 3, 26), 0x9F);
 
   const auto& screen = run->screen();
   // The keys typed during the first animation were thrown away.
@@ -189,7 +189,7 @@ TEST(GuessLoop, HelpPagesOnF1ThenTheBeepForTheKey) {
     const Snapshot& page = *shown.back();
     EXPECT_EQ(Text(page.screen, 23, 29, static_cast<int>(std::string(pages[i].prompt).size())),
               pages[i].prompt);
-    EXPECT_EQ(Attr(page.screen, 23, 29), 0x1F);
+    EXPECT_EQ(AttrAt(page.screen, 23, 29), 0x1F);
     EXPECT_FALSE(page.cursorVisible);
     if (i == 0) tonesBefore = page.tones;
     EXPECT_EQ(page.tones, tonesBefore) << "no beep while the pages show";

@@ -57,7 +57,7 @@ TEST(TitleScreen, ColoursByDisplayKind) {
     const auto title = run->Showing(24, 29, "PRESS ANY KEY TO BEGIN");
     ASSERT_EQ(title.size(), 1U);
     for (const auto& [row, col] : {std::pair{3, 28}, {2, 13}, {3, 4}, {12, 40}, {24, 29}}) {
-      EXPECT_EQ(Attr(title.front()->screen, row, col), c.attr)
+      EXPECT_EQ(AttrAt(title.front()->screen, row, col), c.attr)
           << (c.mono ? "mono" : "colour") << " at " << row << "," << col;
     }
     EXPECT_EQ(run->game->Look().textAttr, c.attr);
@@ -145,7 +145,7 @@ TEST(HelpPages, LinesAndParagraphsInTheirRows) {
       if (written) {
         EXPECT_EQ(Text(page, row, 2, 8), std::string(8, ' ')) << title << " row " << row;
         EXPECT_EQ(Text(page, row, 79, 1), " ") << title << " row " << row;
-        EXPECT_EQ(Attr(page, row, 10), 0x1F);
+        EXPECT_EQ(AttrAt(page, row, 10), 0x1F);
       }
     }
   }

@@ -39,8 +39,8 @@ TEST(ScreenDump, RowsReadAsTheirGlyphs) {
   headless::HeadlessHost host;
   tk::Machine machine(host);
   auto page = machine.Page(0);
-  page[0] = 3;                    // heart at row 1, column 1
-  page[(24 * 80 + 79) * 2] = 25;  // down arrow at row 25, column 80
+  page[0] = 3;                        // heart at row 1, column 1
+  page[tk::CellOffset(24, 79)] = 25;  // down arrow at row 25, column 80
   EXPECT_EQ(headless::ScreenRow(machine, 1), "\xE2\x99\xA5" + std::string(79, ' '));
   EXPECT_EQ(headless::ScreenRow(machine, 25), std::string(79, ' ') + "\xE2\x86\x93");
 }

@@ -50,8 +50,7 @@ struct Page {
     for (std::size_t i = 1; i < cells.size(); i += 2) cells[i] = 0x07;
   }
   void Set(int row, int col, std::uint8_t code, std::uint8_t attr) {
-    const std::size_t at =
-        (static_cast<std::size_t>(row) * kCols + static_cast<std::size_t>(col)) * 2;
+    const std::size_t at = tk::CellOffset(row, col);
     cells[at] = code;
     cells[at + 1] = attr;
   }
@@ -356,12 +355,12 @@ TEST(ScreenOfMachine, ShowsTheActivePageCursorAndMode) {
     options.monochrome = mono;
     headless::HeadlessHost host(options);
     tk::Machine machine(host);
-    machine.Page(0)[2 * (4 * 80 + 7)] = 'Q';
+    machine.Page(0)[tk::CellOffset(4, 7)] = 'Q';
     if (!mono) machine.Page(1)[0] = 'P';  // not the active page
     machine.SetCursor(4, 7);
     const Screen screen = ScreenOf(machine);
     ASSERT_EQ(screen.cells.size(), kCellBytes);
-    EXPECT_EQ(screen.cells[2 * (4 * 80 + 7)], 'Q');
+    EXPECT_EQ(screen.cells[tk::CellOffset(4, 7)], 'Q');
     EXPECT_NE(screen.cells[0], 'P');
     EXPECT_EQ(screen.monochrome, mono);
     EXPECT_EQ(screen.cursorRow, 4);

@@ -15,8 +15,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,6 +34,37 @@
 namespace sound {
 namespace {
 
+// Environment variables a test sets, put back as they were when it ends,
+// however it ends (a failed ASSERT returns from the body early).
+class EnvironmentTest : public ::testing::Test {
+ protected:
+  // Sets `name` to `value`, or unsets it for nullptr.
+  void SetEnv(const char* name, const char* value) {
+    if (saved_.find(name) == saved_.end()) {
+      const char* old = std::getenv(name);
+      saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    saved_.clear();
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
 #ifdef GAMES_SOUND_SDL
 
 tk::Micros TicksToMicros(double ticks) {
@@ -39,23 +72,20 @@ tk::Micros TicksToMicros(double ticks) {
 }
 
 // Sets the environment for SDL's disk driver, and puts it back afterwards.
-class DiskAudioTest : public ::testing::Test {
+class DiskAudioTest : public EnvironmentTest {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     file_ = ::testing::TempDir() + "tone_" + info->name() + "_" + std::to_string(getpid()) + ".raw";
     std::remove(file_.c_str());
-    unsetenv("TEXTMODE_MUTE");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "2", 1);  // ms a buffer: faster than real time
+    SetEnv("TEXTMODE_MUTE", nullptr);
+    SetEnv("SDL_AUDIODRIVER", "disk");
+    SetEnv("SDL_DISKAUDIOFILE", file_.c_str());
+    SetEnv("SDL_DISKAUDIODELAY", "2");  // ms a buffer: faster than real time
   }
   void TearDown() override {
     if (!file_.empty()) std::remove(file_.c_str());
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-    setenv("TEXTMODE_MUTE", "1", 1);
+    EnvironmentTest::TearDown();
   }
 
   std::vector<std::int16_t> ReadSamples() const {
@@ -195,7 +225,7 @@ TEST_F(DiskAudioTest, NoLibraryOrNoDeviceMeansPlayFails) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    SetEnv("SDL_AUDIODRIVER", c.driver);
     {
       SdlTonePlayer player(c.library);
       std::atomic<int> wakes = 0;
@@ -312,12 +342,15 @@ class StalledServer {
   std::vector<int> clients_;
 };
 
-TEST(StalledServerTest, StoppingDoesNotWaitForTheOpeningAndReportsTheToneLost) {
+// A sound server that never answers, in the environment of one test.
+using StalledServerTest = EnvironmentTest;
+
+TEST_F(StalledServerTest, StoppingDoesNotWaitForTheOpeningAndReportsTheToneLost) {
   StalledServer server;
   ASSERT_TRUE(server.ok());
-  unsetenv("TEXTMODE_MUTE");
-  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  setenv("PULSE_SERVER", server.address().c_str(), 1);
+  SetEnv("TEXTMODE_MUTE", nullptr);
+  SetEnv("SDL_AUDIODRIVER", "pulseaudio");
+  SetEnv("PULSE_SERVER", server.address().c_str());
   auto player = std::make_unique<SdlTonePlayer>();
   EXPECT_TRUE(player->Play(5000, TicksToMicros(0.5)));
   // The opening has reached the server and hangs there.
@@ -337,17 +370,14 @@ TEST(StalledServerTest, StoppingDoesNotWaitForTheOpeningAndReportsTheToneLost) {
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_LT(took, std::chrono::milliseconds(500))
       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("PULSE_SERVER");
-  setenv("TEXTMODE_MUTE", "1", 1);
 }
 
-TEST(StalledServerTest, DestroyingAnOpeningPlayerDoesNotWait) {
+TEST_F(StalledServerTest, DestroyingAnOpeningPlayerDoesNotWait) {
   StalledServer server;
   ASSERT_TRUE(server.ok());
-  unsetenv("TEXTMODE_MUTE");
-  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  setenv("PULSE_SERVER", server.address().c_str(), 1);
+  SetEnv("TEXTMODE_MUTE", nullptr);
+  SetEnv("SDL_AUDIODRIVER", "pulseaudio");
+  SetEnv("PULSE_SERVER", server.address().c_str());
   auto player = std::make_unique<SdlTonePlayer>();
   EXPECT_TRUE(player->Play(5000, TicksToMicros(0.5)));
   const auto connected = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -360,9 +390,6 @@ TEST(StalledServerTest, DestroyingAnOpeningPlayerDoesNotWait) {
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_LT(took, std::chrono::milliseconds(500))
       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("PULSE_SERVER");
-  setenv("TEXTMODE_MUTE", "1", 1);
 }
 
 #else
@@ -373,7 +400,9 @@ TEST(DiskAudioTest, NeedsSdl) {
 
 #endif
 
-TEST(MuteTest, MutedPlayerIsNull) {
+using MuteTest = EnvironmentTest;
+
+TEST_F(MuteTest, MutedPlayerIsNull) {
   struct Case {
     bool mute;
     const char* variable;  // TEXTMODE_MUTE; null: unset
@@ -391,22 +420,15 @@ TEST(MuteTest, MutedPlayerIsNull) {
   // A player that is made loads nothing until a tone is asked for; should it
   // open a device, it finds the disk driver.
   const std::string file = ::testing::TempDir() + "tone_mute_" + std::to_string(getpid()) + ".raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SetEnv("SDL_AUDIODRIVER", "disk");
+  SetEnv("SDL_DISKAUDIOFILE", file.c_str());
   for (const auto& c : cases) {
-    if (c.variable == nullptr) {
-      unsetenv("TEXTMODE_MUTE");
-    } else {
-      setenv("TEXTMODE_MUTE", c.variable, 1);
-    }
+    SetEnv("TEXTMODE_MUTE", c.variable);
     const auto player = MakeTonePlayer(c.mute);
     EXPECT_EQ(player != nullptr, c.player && kWithSound)
         << "mute " << c.mute << ", TEXTMODE_MUTE " << (c.variable ? c.variable : "unset");
   }
   std::remove(file.c_str());
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
-  setenv("TEXTMODE_MUTE", "1", 1);
 }
 
 }  // namespace

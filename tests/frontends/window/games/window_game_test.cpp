@@ -121,7 +121,7 @@ class WindowGame {
     std::string text;
     const auto page = machine->ActiveScreen();
     for (int i = 0; i < n; ++i) {
-      text += static_cast<char>(page[static_cast<std::size_t>(((row - 1) * 80 + col - 1 + i) * 2)]);
+      text += static_cast<char>(page[tk::CellOffset(row - 1, col - 1 + i)]);
     }
     return text;
   }

@@ -1,4 +1,4 @@
-#include "frontends/launcher/launcher.h"
+#include "apps/launcher/launcher.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

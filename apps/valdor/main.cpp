@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "frontends/launcher/launcher.h"
+#include "apps/launcher/launcher.h"
 #include "solitaire/solve_command.h"
 #include "solitaire/valdor.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/launcher/launcher.h"
+#include "apps/launcher/launcher.h"
 #include "toolkit/text.h"
 #include "wordgame/solver.h"
 #include "wordgame/zephor.h"
