@@ -132,16 +132,6 @@ int main(int argc, char** argv) {
     wall.push_back(timed[i].wall);
     if (timed[i].cpu > timed[slowest].cpu) slowest = i;
   }
-  if (std::getenv("HINT_DEBUG")) {
-    std::vector<std::size_t> order(timed.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](auto a, auto b) { return timed[a].cpu > timed[b].cpu; });
-    for (std::size_t k = 0; k < 60 && k < order.size(); ++k) {
-      std::printf("%8.1f ms  clues %zu  left %zu\n", timed[order[k]].cpu * 1e3,
-                  positions[order[k]].size(), timed[order[k]].left);
-    }
-  }
   const double median = Percentile(cpu, 0.5);
   const double p95 = Percentile(cpu, 0.95);
   const double worst = Percentile(cpu, 1.0);

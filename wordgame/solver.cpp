@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "toolkit/console.h"
+#include "wordgame/opening_table.h"
 #include "wordgame/rules.h"
 
 namespace wordgame {
@@ -144,6 +145,48 @@ Solver::Solver(std::vector<std::string> words, Tuning tuning)
   estimate_.resize(n + 1);
   for (std::size_t k = 0; k <= n; ++k) estimate_[k] = EstimateOf(k);
   first_ = {std::string(kFirstGuess), IndexOf(kFirstGuess) >= 0};
+  if (tuning_.opening) LoadOpening(kOpeningTable);
+}
+
+namespace {
+
+// The search's own settings: the ones an opening table depends on.
+bool SameSearch(const Solver::Tuning& a, const Solver::Tuning& b) {
+  return a.depth == b.depth && a.shortlist == b.shortlist && a.probeStarts == b.probeStarts &&
+         a.deeperUpTo == b.deeperUpTo;
+}
+
+std::string DigestLine(std::span<const std::string> words) {
+  char line[64];
+  std::snprintf(line, sizeof line, "words %zu %016llx", words.size(),
+                static_cast<unsigned long long>(WordsDigest(words)));
+  return line;
+}
+
+}  // namespace
+
+void Solver::LoadOpening(std::string_view table) {
+  // The table holds for the words and the tuning it was made with: its
+  // first lines name them. Anything else is worked out as it is asked for.
+  if (!SameSearch(tuning_, Tuning{})) return;
+  std::vector<std::string_view> lines;
+  while (!table.empty()) {
+    const std::size_t end = table.find('\n');
+    lines.push_back(table.substr(0, end));
+    table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
+  }
+  if (lines.size() < 2 || lines[0] != DigestLine(words_) ||
+      lines[1] != "first " + std::string(kFirstGuess)) {
+    return;
+  }
+  std::unordered_map<std::string, Choice> opening;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::size_t space = lines[i].find(' ');
+    if (space == std::string_view::npos || lines[i].size() != space + 7) return;
+    const std::string guess(lines[i].substr(space + 1));
+    opening[std::string(lines[i].substr(0, space))] = {guess, IndexOf(guess) >= 0};
+  }
+  opening_ = std::move(opening);
 }
 
 int Solver::IndexOf(std::string_view guess) const {
@@ -411,6 +454,23 @@ Solver::Choice Solver::Next(const Clues& clues) const {
 Solver::Choice Solver::Next(const Clues& clues, std::span<const int> candidates) const {
   if (clues.empty()) return first_;
   if (candidates.empty()) return {Probe(clues), false};
+  // The opening table holds the choice when every guess so far was the
+  // solver's own.
+  if (!opening_.empty() && clues.front().guess == first_.guess) {
+    std::string path;
+    bool own = true;
+    for (std::size_t i = 0; i < clues.size() && own; ++i) {
+      if (i > 0) {
+        const auto at = opening_.find(path);
+        own = at != opening_.end() && at->second.guess == clues[i].guess;
+      }
+      path.push_back(static_cast<char>('0' + std::clamp<int>(clues[i].hits, 0, 9)));
+    }
+    if (own) {
+      const auto at = opening_.find(path);
+      if (at != opening_.end()) return at->second;
+    }
+  }
   return Best(candidates);
 }
 
@@ -676,6 +736,94 @@ SolvedAll SolveAll(const Solver& solver, const Workers& workers,
   }
   all.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return all;
+}
+
+std::uint64_t WordsDigest(std::span<const std::string> words) {
+  // FNV-1a over the words, each ended by a line feed.
+  std::uint64_t digest = 0xCBF29CE484222325ULL;
+  for (const std::string& word : words) {
+    for (const char c : word + "\n") {
+      digest ^= static_cast<unsigned char>(c);
+      digest *= 0x100000001B3ULL;
+    }
+  }
+  return digest;
+}
+
+std::string OpeningTable(const std::vector<std::string>& words, const Workers& workers, int clues) {
+  Solver::Tuning tuning;
+  tuning.opening = false;
+  const Solver solver(words, tuning);
+  // Level by level: the positions of one level are worked out side by
+  // side, and the choices made there give the positions of the next.
+  struct Position {
+    std::string path;
+    Clues clues;
+    std::vector<int> candidates;
+    Solver::Choice choice;
+  };
+  std::map<std::string, std::string> table;
+  std::vector<Position> level;
+  {
+    std::vector<int> all(static_cast<std::size_t>(solver.WordCount()));
+    std::iota(all.begin(), all.end(), 0);
+    level.push_back({"", {}, std::move(all), solver.FirstGuess()});
+  }
+  for (int depth = 1; depth <= clues; ++depth) {
+    std::vector<Position> next;
+    for (const Position& from : level) {
+      const auto parts = solver.Split(from.candidates, from.choice);
+      for (int h = 0; h < kFound; ++h) {
+        if (parts[static_cast<std::size_t>(h)].empty()) continue;
+        Position to{from.path + static_cast<char>('0' + h),
+                    from.clues,
+                    parts[static_cast<std::size_t>(h)],
+                    {}};
+        to.clues.push_back({from.choice.guess, static_cast<std::int16_t>(h)});
+        next.push_back(std::move(to));
+      }
+    }
+    std::atomic<std::size_t> at{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    workers([&] {
+      try {
+        for (std::size_t i = at++; i < next.size(); i = at++) {
+          next[i].choice = solver.Next(next[i].clues, next[i].candidates);
+        }
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+        at = next.size();
+      }
+    });
+    if (failure) std::rethrow_exception(failure);
+    for (const Position& p : next) table[p.path] = p.choice.guess;
+    level = std::move(next);
+  }
+  std::string text = DigestLine(words) + "\nfirst " + std::string(kFirstGuess) + "\n";
+  for (const auto& [path, guess] : table) text += path + " " + guess + "\n";
+  return text;
+}
+
+std::string OpeningTableSource(std::string_view table) {
+  return "// The solver's choices at the start of every game, for the word file\n"
+         "// data/ZEPHOR.DAT: the first line names the words they were worked out for,\n"
+         "// each line after the first guess the hit counts so far and the next guess.\n"
+         "// Made by make_zephor_opening (tools/), not written by hand: the tests make it\n"
+         "// again and compare, so a change to the solver or the words that leaves it\n"
+         "// stale fails them until it is made again.\n"
+         "#pragma once\n"
+         "\n"
+         "#include <string_view>\n"
+         "\n"
+         "namespace wordgame {\n"
+         "\n"
+         "inline constexpr std::string_view kOpeningTable = R\"(" +
+         std::string(table) +
+         ")\";\n"
+         "\n"
+         "}  // namespace wordgame\n";
 }
 
 std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wordgame {
@@ -28,6 +29,11 @@ using Clues = std::vector<Clue>;
 // the whole word list (a test holds it to that), so no game waits for it.
 inline constexpr std::string_view kFirstGuess = "SEATED";
 
+// Runs `work` on each of its workers at once and returns when every one is
+// done (the program runs one a processor core; `work` takes the next
+// piece of work until none is left).
+using Workers = std::function<void(const std::function<void()>& work)>;
+
 class Solver {
  public:
   // How far the solver looks ahead, and how many guesses it weighs there.
@@ -39,6 +45,10 @@ class Solver {
     // half the shortlist: they are cheap to search, and most long games are
     // decided among them.
     std::size_t deeperUpTo = 1000;
+    // Take the choices at the start of a game from the opening table built
+    // into the program, when it was made from the same words and this
+    // tuning; otherwise every choice is worked out when it is asked for.
+    bool opening = true;
   };
 
   // The dictionary: six capital letters a word, in the word file's order.
@@ -91,6 +101,9 @@ class Solver {
   // `clues`.
   Choice Next(const Clues& clues, std::span<const int> candidates) const;
 
+  // Whether the choices at the start of a game come from the opening table.
+  bool UsesOpening() const { return !opening_.empty(); }
+
   // With no dictionary word left: the guess whose hit count splits the
   // strings of six letters that fit every clue most evenly.
   std::string Probe(const Clues& clues) const;
@@ -106,6 +119,9 @@ class Solver {
   double Weigh(std::span<const int> candidates, const Choice& guess, int depth, Memo& memo) const;
   std::vector<std::vector<int>> Split(std::span<const int> candidates, const Choice& guess) const;
   std::string GrowProbe(std::span<const int> candidates, std::string start) const;
+  void LoadOpening(std::string_view table);
+  friend std::string OpeningTable(const std::vector<std::string>& words, const Workers& workers,
+                                  int clues);
   double Estimate(std::size_t n) const { return estimate_[n]; }
   double Weight(int i) const { return weight_[static_cast<std::size_t>(i)]; }
 
@@ -120,6 +136,9 @@ class Solver {
   std::vector<double> estimate_;
   Tuning tuning_;
   Choice first_;
+  // The opening table's choices, keyed by the hit counts of the clues so
+  // far ("0" after the first guess got none, "02" after the second got two).
+  std::unordered_map<std::string, Choice> opening_;
 };
 
 // One solved game: each guess with its hit count and the dictionary words
@@ -151,14 +170,22 @@ struct SolvedAll {
   double wonWithin15 = 0;  // the share of words found in 15 guesses or fewer
   double seconds = 0;
 };
-// Runs `work` on each of its workers at once and returns when every one is
-// done (the program runs one a processor core; `work` takes the next
-// secret until none is left).
-using Workers = std::function<void(const std::function<void()>& work)>;
 SolvedAll SolveAll(const Solver& solver, const Workers& workers);
 // The same for the given secrets only, each decision shared between them.
 SolvedAll SolveAll(const Solver& solver, const Workers& workers,
                    std::span<const std::string> secrets);
+
+// The opening table: the solver's choice, worked out afresh, at every
+// position of its own games that has at most `clues` clues. The program
+// carries this text for its word file in wordgame/opening_table.h, made by
+// make_zephor_opening (tools/); the tests make it again and compare.
+inline constexpr int kOpeningClues = 3;
+std::string OpeningTable(const std::vector<std::string>& words, const Workers& workers,
+                         int clues = kOpeningClues);
+// The source file that carries a table.
+std::string OpeningTableSource(std::string_view table);
+// A 64-bit digest of a word list, the same on every build.
+std::uint64_t WordsDigest(std::span<const std::string> words);
 
 // The words of a word file's bytes (six capital letters each, ascending,
 // the game's count of them), or nothing for a damaged file.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -132,6 +133,69 @@ TEST(SolverChoices, SmallSetsAndDeterminism) {
   EXPECT_EQ(solver.Next(clues).guess, solver.Next(clues).guess);
 }
 
+// Runs `work` on four threads: the suite's other tests keep most of the
+// processor.
+void FourWorkers(const std::function<void()>& work) {
+  std::vector<std::thread> pool;
+  for (int t = 0; t < 4; ++t) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+}
+
+// The opening table built into the program is the one the solver makes
+// afresh from the word file, byte for byte.
+TEST(SolverOpening, TheBuiltInTableIsTheOneTheSolverMakes) {
+  std::ifstream in(ZEPHOR_OPENING_SOURCE, std::ios::binary);
+  const std::string committed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+  const std::string made = OpeningTableSource(OpeningTable(FileWords(), FourWorkers));
+  // Not EXPECT_EQ: a stale table prints one short message, not two files.
+  EXPECT_TRUE(made == committed)
+      << "wordgame/opening_table.h is stale: make it again with make_zephor_opening "
+         "data/ZEPHOR.DAT wordgame/opening_table.h";
+  EXPECT_TRUE(TheSolver().UsesOpening());
+}
+
+// The choices with the table are the ones worked out without it, on the
+// solver's own line and off it; and the table is left alone for other words
+// or another tuning.
+TEST(SolverOpening, ChoicesAreTheFreshOnesAndOnlyWhereTheTableHolds) {
+  Solver::Tuning fresh;
+  fresh.opening = false;
+  const Solver& solver = TheSolver();
+  const Solver without(FileWords(), fresh);
+  ASSERT_FALSE(without.UsesOpening());
+  // The solver's own line for a few secrets, and histories that leave it:
+  // a guess of the player's own, a typo's hit count, then the solver's.
+  std::vector<Clues> histories;
+  for (const char* secret : {"SCREAM", "FOXING", "ZYGOTE", "BAILED", "QUARTZ"}) {
+    const SolvedGame game = SolveWord(solver, secret);
+    Clues clues;
+    for (std::size_t g = 0; g + 1 < game.steps.size() && g < 4; ++g) {
+      clues.push_back({game.steps[g].guess, game.steps[g].hits});
+      histories.push_back(clues);
+    }
+  }
+  histories.push_back({{"SEATED", 0}, {"PRINTS", 1}, {"COMELY", 1}});
+  histories.push_back({{"SEATED", 0}, {"MARINE", 0}, {"PRINTS", 0}, {"ZZZZZZ", 0}});
+  histories.push_back({{"SEATED", 1}, {"MARINE", 0}, {"SEATED", 1}, {"CLOTHS", 2}});
+  histories.push_back({{"SEALED", 0}, {"MARINE", 0}, {"PRINTS", 0}});
+  for (const Clues& clues : histories) {
+    std::string trace;
+    for (const Clue& c : clues) trace += c.guess + " " + std::to_string(c.hits) + ", ";
+    SCOPED_TRACE(trace);
+    EXPECT_EQ(solver.Next(clues).guess, without.Next(clues).guess);
+  }
+
+  std::vector<std::string> fewer = FileWords();
+  fewer.erase(fewer.begin() + 100);
+  EXPECT_FALSE(Solver(fewer).UsesOpening()) << "a word list it was not made for";
+  std::vector<std::string> other = FileWords();
+  other[100] = "ZZZZZZ";
+  std::sort(other.begin(), other.end());
+  EXPECT_FALSE(Solver(other).UsesOpening()) << "one word changed";
+  EXPECT_FALSE(Solver(FileWords(), Solver::Tuning{1, 4, 1, 0}).UsesOpening()) << "another tuning";
+}
+
 TEST(SolverGames, SecretsOutsideTheDictionaryAreFoundByProbes) {
   const Solver& solver = QuickSolver();
   for (const char* secret : {"ZEPHYR"}) {
@@ -158,14 +222,8 @@ TEST(SolverGames, ReplayedInTheGameGiveTheSameHitsAndScore) {
   for (const char* hard : {"AIMING", "EASING", "EIGHTS", "POLING", "ZYGOTE"}) {
     secrets.emplace_back(hard);
   }
-  // Four workers: the decisions are shared between games on threads, and
-  // the suite's other tests keep most of the processor.
-  const auto four = [](const std::function<void()>& work) {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < 4; ++t) pool.emplace_back(work);
-    for (std::thread& t : pool) t.join();
-  };
-  const SolvedAll all = SolveAll(solver, four, secrets);
+  // Four workers: the decisions are shared between games on threads.
+  const SolvedAll all = SolveAll(solver, FourWorkers, secrets);
   ASSERT_EQ(all.games.size(), secrets.size());
   // The games in runs of twenty words each, one word after the other (and
   // the word list's own order kept within each run).
