@@ -63,7 +63,15 @@ std::string HitsText(std::int16_t hits, bool isWord, int room) {
 }  // namespace
 
 Zephor::Zephor(tk::Machine& machine, tk::GameOptions options)
-    : machine_(machine), console_(machine), data_(kStoredText), options_(std::move(options)) {}
+    : machine_(machine), console_(machine), data_(kStoredText), options_(std::move(options)) {
+  machine_.SetPointerHandler([this](const tk::PointerPress& press) {
+    return PressKeys(PressView{pressWait_, machine_.ActiveScreen()}, press);
+  });
+}
+
+Zephor::~Zephor() {
+  machine_.SetPointerHandler(nullptr);
+}
 
 void Zephor::CreateDictionary() {
   wordCount = kWordCount;
@@ -290,13 +298,18 @@ void Zephor::FatalDataError() {
 // --- keys ---------------------------------------------------------------------
 
 std::string Zephor::WaitKey() {
-  return tk::WaitForKeyChar(machine_);
+  pressWait_ = PressView::Waiting::kKey;
+  std::string key = tk::WaitForKeyChar(machine_);
+  pressWait_ = PressView::Waiting::kNothing;
+  return key;
 }
 
 void Zephor::EnterWord(std::int16_t enableKeys) {
   entry.clear();
   for (;;) {
+    pressWait_ = enableKeys != 0 ? PressView::Waiting::kGuess : PressView::Waiting::kEntry;
     const tk::KeyCode key = tk::WaitForKey(machine_);
+    pressWait_ = PressView::Waiting::kNothing;
     const int ascii = key.ascii;
     if (ascii == 0 && enableKeys != 0) {
       if (key.scan == tk::kScanF1) ShowHelpPages();

@@ -20,6 +20,7 @@
 #include "toolkit/machine.h"
 #include "toolkit/random.h"
 #include "toolkit/types.h"
+#include "wordgame/pointer.h"
 #include "wordgame/rules.h"
 #include "wordgame/solver.h"
 
@@ -71,7 +72,11 @@ class Zephor {
   // options.seed fixes the secret words; options.dataFilePaths are the
   // places of the word file, in order (ZEPHOR.DAT in the current folder
   // when there are none).
+  // The game installs its pointer handler on the machine for its lifetime.
   Zephor(tk::Machine& machine, tk::GameOptions options);
+  ~Zephor();
+  Zephor(const Zephor&) = delete;
+  Zephor& operator=(const Zephor&) = delete;
 
   // The main flow: start-up, then flow steps from the first secret on until
   // the player quits. Ends by throwing tk::ProgramExit (status 0 on a quit,
@@ -164,6 +169,9 @@ class Zephor {
   bool hintShown = false;
   // Built at the first hint: the table of all pairs takes a moment.
   std::unique_ptr<Solver> solver_;
+
+  // What the game waits for, as a pointer press sees it.
+  PressView::Waiting pressWait_ = PressView::Waiting::kNothing;
 
   tk::Machine& machine_;
   tk::Console console_;

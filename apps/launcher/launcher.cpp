@@ -42,6 +42,7 @@ struct Parsed {
   bool color = false;
   bool mute = false;
   bool noBell = false;
+  bool noMouse = false;
   std::string keys;  // key script text for the headless host
   std::string tail;  // the command tail
   ProgramArgs programArgs;
@@ -153,6 +154,13 @@ const Option kOptions[] = {
        p.noBell = true;
        return "";
      }},
+    {"--no-mouse", "", "",
+     "leave the pointer to the terminal (its own text selection);\n"
+     "without it, Shift+drag still selects text in most terminals",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.noMouse = true;
+       return "";
+     }},
     {"--headless", "", "",
      "run without a terminal: keys from --keys or --type, and the\n"
      "final screen printed as text",
@@ -176,7 +184,8 @@ const Option kOptions[] = {
     {"--type", "", "KEYS",
      "key script given on the command line (implies --headless);\n"
      "{Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
-     "lets N clock ticks pass",
+     "lets N clock ticks pass, {click R C} presses the pointer at\n"
+     "row R, column C",
      [](Parsed& p, const std::string& text) -> std::string {
        if (text.size() > kMaxScriptBytes - std::min(p.keys.size(), kMaxScriptBytes)) {
          return TooLong("the key scripts are");
@@ -428,6 +437,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
       terminal::TerminalOptions options;
       options.forceMono = p.mono;
       options.colorAlways = p.color;
+      options.pointer = !p.noMouse;
       // Muted means silent: no bell in place of the tones either.
       const char* muteEnv = std::getenv("TEXTMODE_MUTE");
       options.noBell = p.noBell || p.mute || (muteEnv != nullptr && *muteEnv != '\0');

@@ -37,6 +37,13 @@ void HeadlessHost::AddKey(tk::KeyCode key) {
   script_.push_back(item);
 }
 
+void HeadlessHost::AddPress(tk::PointerPress press) {
+  ScriptItem item;
+  item.kind = ScriptItem::Kind::kPress;
+  item.press = press;
+  script_.push_back(item);
+}
+
 void HeadlessHost::Present(const tk::Machine& /*machine*/) {
   ++presents_;
 }
@@ -53,30 +60,43 @@ void HeadlessHost::StartPendingTicks() {
 }
 
 bool HeadlessHost::DeliverDue(tk::Machine& machine, tk::Micros until) {
-  StartPendingTicks();
-  // The scripted player types a key only once the program has taken the one
-  // before, so a script reads as the keys the program gets, in order.
-  if (script_.empty() || machine.KeysBuffered() > 0) return false;
-  if (nextKeyDue_ > until) return false;
-  now_ = std::max(now_, nextKeyDue_);
-  machine.PushKey(script_.front().key);
-  script_.pop_front();
-  nextKeyDue_ = now_;
-  idleSince_ = -1;
-  return true;
+  for (;;) {
+    StartPendingTicks();
+    // The scripted player types a key only once the program has taken the
+    // one before, so a script reads as the keys the program gets, in order.
+    if (script_.empty() || machine.KeysBuffered() > 0) return false;
+    if (nextKeyDue_ > until) return false;
+    now_ = std::max(now_, nextKeyDue_);
+    const ScriptItem item = script_.front();
+    script_.pop_front();
+    nextKeyDue_ = now_;
+    idleSince_ = -1;
+    if (item.kind != ScriptItem::Kind::kPress) {
+      machine.Input(item.key);
+      return true;
+    }
+    machine.Input(item.press);
+    // A press the game gives no meaning to types nothing: the player goes
+    // on with the script.
+    if (machine.KeysBuffered() > 0) return true;
+  }
 }
 
 void HeadlessHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
   if (!deadline) {
-    StartPendingTicks();
-    if (script_.empty()) {
-      now_ = std::max(now_, nextKeyDue_);
-      throw headless::ScriptEnded();
+    for (;;) {
+      StartPendingTicks();
+      if (script_.empty()) {
+        now_ = std::max(now_, nextKeyDue_);
+        throw headless::ScriptEnded();
+      }
+      // When a key is still buffered nothing is typed, and the program has
+      // that one to take.
+      if (machine.KeysBuffered() > 0) return;
+      // Types the next key now (after a press that meant nothing, the item
+      // after it).
+      if (DeliverDue(machine, std::max(now_, nextKeyDue_))) return;
     }
-    // Types the next key now; when a key is still buffered nothing is
-    // typed, and the program has that one to take.
-    DeliverDue(machine, std::max(now_, nextKeyDue_));
-    return;
   }
   if (DeliverDue(machine, *deadline)) return;
   now_ = std::max(now_, *deadline);

@@ -6,6 +6,9 @@
 // program has taken the key before it (the keyboard buffer is empty), so a
 // key a program flushes away costs the script that one key. A {wait N} item
 // lets N ticks pass after the previous key before the next one is typed.
+// A {click R C} item is a pointer press at that cell, handed to the machine
+// like a key: when the game gives it keys they are typed at once, and when it
+// means nothing the scripted player goes on to the next item.
 // When the program waits for a key and the script is used up, Wait throws
 // ScriptEnded; a program that only pauses with nothing left to type (or
 // with a key left in the buffer) is stopped the same way after an hour of
@@ -52,6 +55,8 @@ class HeadlessHost : public tk::Host {
   // Queue keys in the key-script text form; throws std::invalid_argument.
   void Type(std::string_view script);
   void AddKey(tk::KeyCode key);
+  // Queue a pointer press, as {click R C} does.
+  void AddPress(tk::PointerPress press);
   bool ScriptEmpty() const { return script_.empty(); }
 
   const std::vector<ToneRecord>& tones() const { return tones_; }

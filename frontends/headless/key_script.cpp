@@ -1,6 +1,7 @@
 #include "frontends/headless/key_script.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,27 @@ constexpr NamedKey kNamedKeys[] = {
     {"End", {0, tk::kScanEnd}},        {"PgUp", {0, tk::kScanPgUp}},   {"PgDn", {0, tk::kScanPgDn}},
     {"Ins", {0, tk::kScanIns}},        {"Del", {0, tk::kScanDel}},     {"{", {'{', 26}},
 };
+
+// A whole number with nothing after it, within [low, high].
+std::optional<int> NumberIn(std::string_view digits, int low, int high) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
+
+// "R C": a cell of the screen, row first, one blank between.
+std::optional<tk::PointerPress> ParsePress(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const auto row = NumberIn(text.substr(0, blank), 1, tk::kRows);
+  const auto col = NumberIn(text.substr(blank + 1), 1, tk::kCols);
+  if (!row || !col) return std::nullopt;
+  return tk::PointerPress{*row, *col};
+}
 
 ScriptItem Named(std::string_view name) {
   ScriptItem item;
@@ -50,6 +72,16 @@ ScriptItem Named(std::string_view name) {
     }
     throw std::invalid_argument("{wait N} needs N from 0 to 2147483647 clock ticks, not {" +
                                 std::string(name) + "}");
+  }
+  if (name.starts_with("click ")) {
+    if (const auto press = ParsePress(name.substr(6))) {
+      item.kind = ScriptItem::Kind::kPress;
+      item.press = *press;
+      return item;
+    }
+    throw std::invalid_argument(
+        "{click R C} needs a row R from 1 to 25 and a column C from 1 to 80, not {" +
+        std::string(name) + "}");
   }
   throw std::invalid_argument("unknown key in script: {" + std::string(name) + "}");
 }

@@ -5,6 +5,7 @@
 // `{...}`, which names a key or a pause:
 //   {Enter} {Esc} {Tab} {Bksp} {F1}..{F10} {Up} {Down} {Left} {Right}
 //   {Home} {End} {PgUp} {PgDn} {Ins} {Del} {{} (a brace) {wait N} (N ticks)
+//   {click R C} (a pointer press at row R 1-25, column C 1-80)
 // Line breaks are ignored; type {Enter} for Enter.
 #pragma once
 
@@ -12,15 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/input.h"
 #include "toolkit/types.h"
 
 namespace headless {
 
 struct ScriptItem {
-  enum class Kind { kKey, kTicks };
+  enum class Kind { kKey, kTicks, kPress };
   Kind kind = Kind::kKey;
   tk::KeyCode key{};
   int ticks = 0;
+  tk::PointerPress press{};  // with kPress
 };
 
 // The most clock ticks the waits of one script may add up to: 2^40, about

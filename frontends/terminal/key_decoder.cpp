@@ -1,5 +1,7 @@
 #include "frontends/terminal/key_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "frontends/common/cp437.h"
@@ -63,6 +65,7 @@ std::optional<tk::KeyCode> SpecialKey(const RawInput& in) {
     }
     case Special::kNone:
     case Special::kResize:
+    case Special::kPointer:
     case Special::kUnknown:
       break;
   }
@@ -116,6 +119,60 @@ std::optional<std::size_t> SkipSequence(std::span<const RawInput> batch, std::si
   return i;
 }
 
+bool IsChar(const RawInput& in, char32_t c) {
+  return in.special == Special::kNone && in.ch == c;
+}
+
+// An extended pointer report that starts at `at` (ESC [ < b ; x ; y, then M
+// for a button going down or m for one coming up): where it ends, and the
+// press it reports, if it is one. std::nullopt when the input there is not
+// such a report.
+struct PointerReport {
+  std::size_t end = 0;
+  std::optional<TerminalCell> press;
+};
+
+std::optional<PointerReport> ReadPointerReport(std::span<const RawInput> batch, std::size_t at) {
+  const std::size_t n = batch.size();
+  if (at + 2 >= n || !IsChar(batch[at + 1], '[') || !IsChar(batch[at + 2], '<')) {
+    return std::nullopt;
+  }
+  // Numbers past any terminal's size are held there, never overflowing.
+  constexpr long kHeld = 1'000'000;
+  std::array<long, 3> numbers{};
+  std::size_t count = 0;
+  bool digits = false;
+  for (std::size_t i = at + 3; i < n; ++i) {
+    if (batch[i].special != Special::kNone) return std::nullopt;
+    const char32_t c = batch[i].ch;
+    if (c >= '0' && c <= '9') {
+      numbers[count] = std::min(numbers[count] * 10 + static_cast<long>(c - '0'), kHeld);
+      digits = true;
+      continue;
+    }
+    if (c == ';') {
+      if (!digits || count == 2) return std::nullopt;
+      ++count;
+      digits = false;
+      continue;
+    }
+    if ((c != 'M' && c != 'm') || !digits || count != 2) return std::nullopt;
+    PointerReport report;
+    report.end = i + 1;
+    // The low two bits name the button (0: the first), 4, 8 and 16 are
+    // Shift, Alt and Ctrl; 32 (motion) and 64 (the wheel) are not presses.
+    constexpr long kModifiers = 4 | 8 | 16;
+    const long button = numbers[0] & ~kModifiers;
+    const long col = numbers[1];
+    const long row = numbers[2];
+    if (c == 'M' && button == 0 && col >= 1 && row >= 1) {
+      report.press = TerminalCell{static_cast<int>(row - 1), static_cast<int>(col - 1)};
+    }
+    return report;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Decoded DecodeInput(std::span<const RawInput> batch) {
@@ -125,6 +182,11 @@ Decoded DecodeInput(std::span<const RawInput> batch) {
     const RawInput& in = batch[i];
     if (in.special == Special::kResize) {
       out.resized = true;
+      ++i;
+      continue;
+    }
+    if (in.special == Special::kPointer) {
+      out.presses.push_back(TerminalPress{in.at, out.keys.size()});
       ++i;
       continue;
     }
@@ -149,6 +211,11 @@ Decoded DecodeInput(std::span<const RawInput> batch) {
       if (next >= '0' && next <= '9') {  // Alt+1..Alt+0: F1..F10
         out.keys.push_back(tk::FunctionKey(next == '0' ? 10 : static_cast<int>(next - '0')));
         i += 2;
+        continue;
+      }
+      if (const auto report = ReadPointerReport(batch, i)) {
+        if (report->press) out.presses.push_back(TerminalPress{*report->press, out.keys.size()});
+        i = report->end;
         continue;
       }
       if (auto end = SkipSequence(batch, i)) {

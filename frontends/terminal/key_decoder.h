@@ -3,10 +3,12 @@
 // the terminal delivered, so it is tested without a terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "frontends/terminal/terminal_limits.h"
 #include "toolkit/types.h"
 
 namespace terminal {
@@ -30,6 +32,7 @@ enum class Special : std::uint8_t {
   kKeypadCentre,  // keypad 5 without Num Lock
   kFunction,      // function key number RawInput::number (1-based)
   kResize,        // the terminal changed size: not a key
+  kPointer,       // a press of the first pointer button at (row, col)
   kUnknown,       // any other recognised key: ignored
 };
 
@@ -37,14 +40,25 @@ struct RawInput {
   Special special = Special::kNone;
   char32_t ch = 0;  // with kNone: the character typed
   int number = 0;   // with kFunction: the function key number
+  TerminalCell at;  // with kPointer: the terminal cell pressed
 
-  static constexpr RawInput Char(char32_t c) { return {Special::kNone, c, 0}; }
-  static constexpr RawInput Key(Special s) { return {s, 0, 0}; }
-  static constexpr RawInput Function(int n) { return {Special::kFunction, 0, n}; }
+  static constexpr RawInput Char(char32_t c) { return {Special::kNone, c, 0, {}}; }
+  static constexpr RawInput Key(Special s) { return {s, 0, 0, {}}; }
+  static constexpr RawInput Function(int n) { return {Special::kFunction, 0, n, {}}; }
+  static constexpr RawInput Pointer(TerminalCell at) { return {Special::kPointer, 0, 0, at}; }
+};
+
+// A pointer press in the terminal, and how many of the batch's keys came
+// before it (so keys and presses keep their order).
+struct TerminalPress {
+  TerminalCell at;
+  std::size_t keysBefore = 0;
+  friend bool operator==(const TerminalPress&, const TerminalPress&) = default;
 };
 
 struct Decoded {
   std::vector<tk::KeyCode> keys;
+  std::vector<TerminalPress> presses;
   bool resized = false;  // the terminal size changed
   bool redraw = false;   // Ctrl+L: repaint the whole terminal
 };
@@ -54,7 +68,11 @@ struct Decoded {
 // Alt+digit sends) gives F1..F10, for terminals that keep F1 or F10 for
 // themselves; an escape sequence the terminal library did not recognise
 // (ESC [ ... final, ESC O x) is dropped rather than typed as Escape and
-// letters; an Escape at the end of the batch is the Escape key.
+// letters; an Escape at the end of the batch is the Escape key. A pointer
+// report in the terminal's extended form (ESC [ < b ; x ; y M, which a
+// terminal sends when its description leaves the library the older form) is
+// a press when it is the first button going down, with or without Shift,
+// Alt or Ctrl; releases, other buttons, motion and the wheel are dropped.
 Decoded DecodeInput(std::span<const RawInput> batch);
 
 }  // namespace terminal

@@ -4,7 +4,11 @@
 // Escape. --crash crashes on purpose at the first key after the first
 // frame, to check that the terminal is put back.
 //
-// Options: --mono, --color, --no-bell, --crash. B plays a tone; S makes a
+// A pointer press shows its screen cell ("Press: R,C") and counts as a key,
+// except on the top row, where a press means nothing (as a press on a game's
+// empty space does), so the probe keeps waiting.
+//
+// Options: --mono, --color, --no-bell, --no-mouse, --crash. B plays a tone; S makes a
 // synchronised copy of the whole screen and shows how long it took; C
 // computes for 30 s without waiting or drawing (to check that a quit signal
 // ends a busy program).
@@ -14,6 +18,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontends/sound/tone_player.h"
 #include "frontends/terminal/terminal_host.h"
@@ -78,6 +83,16 @@ void DrawScreen(tk::Machine& machine) {
   PutText(machine, kStatusRow, 0, "Key:", 0x07);
 }
 
+// What a press types: the key (0, 0), which the probe shows as the press.
+constexpr tk::KeyCode kPressKey{0, 0};
+
+void ShowPress(tk::Machine& machine, int count, tk::PointerPress press) {
+  char text[48];
+  std::snprintf(text, sizeof text, "#%-4d Press: %d,%d      ", count % 10000, press.row, press.col);
+  PutText(machine, kStatusRow, 5, text, 0x07);
+  machine.SetCursor(kStatusRow, 26);
+}
+
 void ShowKey(tk::Machine& machine, int count, tk::KeyCode key) {
   char text[48];
   std::snprintf(text, sizeof text, "#%-4d (%d,%d)      ", count % 10000, key.ascii, key.scan);
@@ -109,10 +124,12 @@ int main(int argc, char** argv) {
       options.colorAlways = true;
     } else if (arg == "--no-bell") {
       options.noBell = true;
+    } else if (arg == "--no-mouse") {
+      options.pointer = false;
     } else if (arg == "--crash") {
       crash = true;
     } else {
-      std::cerr << "usage: terminal_probe [--mono] [--color] [--no-bell] [--crash]\n";
+      std::cerr << "usage: terminal_probe [--mono] [--color] [--no-bell] [--no-mouse] [--crash]\n";
       return 2;
     }
   }
@@ -126,8 +143,18 @@ int main(int argc, char** argv) {
       machine.SetCursor(kStatusRow, 26);
       machine.SetCursorVisible(true);
       machine.Present();
+      tk::PointerPress lastPress;
+      machine.SetPointerHandler([&lastPress](const tk::PointerPress& press) {
+        if (press.row == 1) return std::vector<tk::KeyCode>{};
+        lastPress = press;
+        return std::vector<tk::KeyCode>{kPressKey};
+      });
       for (int count = 1;; ++count) {
         const tk::KeyCode key = machine.TakeKey();
+        if (key == kPressKey) {
+          ShowPress(machine, count, lastPress);
+          continue;
+        }
         if (crash) std::raise(SIGSEGV);
         if (key.ascii == 'q' || key.ascii == 'Q' || key.ascii == 27) break;
         if (key.ascii == 'b' || key.ascii == 'B') machine.PlayTone(880, 100'000);

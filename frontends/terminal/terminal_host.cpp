@@ -18,6 +18,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -233,6 +234,13 @@ RawInput FromCurses(wint_t key) {
       return RawInput::Key(Special::kKeypadCentre);
     case KEY_RESIZE:
       return RawInput::Key(Special::kResize);
+    case KEY_MOUSE: {
+      MEVENT event{};
+      if (getmouse(&event) == OK && (event.bstate & BUTTON1_PRESSED) != 0) {
+        return RawInput::Pointer(TerminalCell{event.y, event.x});
+      }
+      return RawInput::Key(Special::kUnknown);
+    }
     default:
       return RawInput::Key(Special::kUnknown);
   }
@@ -274,6 +282,12 @@ bool LocaleIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// Pointer reports in the extended form, whose numbers are not limited to 223
+// columns (the library turns on button reporting itself), and both turned
+// off again: added to the sequences that put the terminal back.
+constexpr const char* kExtendedPointerOn = "\033[?1006h";
+constexpr const char* kPointerOff = "\033[?1000l\033[?1006l";
+
 // A batch of input is at most this long (a paste cannot grow it forever).
 constexpr std::size_t kMaxBatch = 4096;
 
@@ -306,13 +320,20 @@ struct TerminalHost::Impl {
   int termCols = 0;
   std::array<std::uint8_t, tk::kScreenBytes> shown{};
   bool shownValid = false;
-  bool repaint = false;  // Ctrl+L: have the terminal library repaint all
-  bool stale = false;    // resized or repaint asked for since the last Show
-  int cursorState = -1;  // what curs_set was last given
+  bool repaint = false;    // Ctrl+L: have the terminal library repaint all
+  bool stale = false;      // resized or repaint asked for since the last Show
+  int cursorState = -1;    // what curs_set was last given
+  bool pointerOn = false;  // the terminal reports pointer presses
 
   BellLimiter bellLimiter;
 
   void Start();
+  void CheckTerminal();
+  void RingForLostTones();
+  void OpenScreen();
+  void SetInputModes();
+  void ChooseColours();
+  void StartPointer();
   // Tells the terminal library the terminal's size, held to the layout limits.
   void ApplyTerminalSize();
   void InstallSignals();
@@ -356,7 +377,24 @@ void TerminalHost::Restore() {
   gHostRunning = false;
 }
 
+// Start-up, one step at a time: the checks that change nothing come first,
+// so a terminal that cannot be used is left as it was.
 void TerminalHost::Impl::Start() {
+  CheckTerminal();
+  InstallSignals();
+  RingForLostTones();
+  OpenScreen();
+  SetInputModes();
+  ChooseColours();
+  if (options.pointer) StartPointer();
+  // Nothing of stdscr is pending, so reading keys through it never refreshes it.
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+}
+
+// The locale, the terminal and its type: what the game needs before anything
+// of the terminal is changed.
+void TerminalHost::Impl::CheckTerminal() {
   // ncursesw draws non-ASCII cells as blanks without a UTF-8 character type.
   // Only the character type is taken from the environment: number formatting
   // stays that of the C locale.
@@ -380,18 +418,22 @@ void TerminalHost::Impl::Start() {
     throw TerminalError("needs a terminal that can place the cursor: TERM is dumb");
   }
   if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = 1;
+}
 
-  InstallSignals();
+void TerminalHost::Impl::RingForLostTones() {
+  if (!player) return;
   // Tones the player accepted and then lost, its device failing to open, ring
   // the bell after all: the player wakes the wait, and the wait rings it.
-  if (player) {
-    const int wake = wakePipe[1];
-    player->SetLostHandler([wake] {
-      const char byte = 0;
-      [[maybe_unused]] const ssize_t written = write(wake, &byte, 1);
-    });
-  }
+  const int wake = wakePipe[1];
+  player->SetLostHandler([wake] {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = write(wake, &byte, 1);
+  });
+}
 
+// Starts the terminal library on the terminal, and keeps the sequences that
+// put the terminal back for the signal handlers.
+void TerminalHost::Impl::OpenScreen() {
   // The terminal library starts with the size the terminal reports, held to
   // the layout limits: not with LINES and COLUMNS from the environment, which
   // may claim less than the terminal has (and it would leave a scroll region
@@ -405,6 +447,7 @@ void TerminalHost::Impl::Start() {
     lines.Set(std::to_string(held.rows));
     columns.Set(std::to_string(held.cols));
   }
+  const char* term = std::getenv("TERM");
   screen = newterm(nullptr, stdout, stdin);
   lines.Restore();
   columns.Restore();
@@ -418,7 +461,9 @@ void TerminalHost::Impl::Start() {
                         " cannot");
   }
   BuildResetString();
+}
 
+void TerminalHost::Impl::SetInputModes() {
   // A lone Escape is told from the start of a key sequence after 25 ms, not
   // the default second; an ESCDELAY in the environment is held to a sane
   // range, as the terminal library waits that long for the next byte.
@@ -444,7 +489,20 @@ void TerminalHost::Impl::Start() {
   cursorState = 0;
   // Keypad Enter in application mode, where the terminal description lacks it.
   define_key("\033OM", KEY_ENTER);
+}
 
+// Presses of the first button, each reported as it happens (no waiting to
+// tell a click from a press), in the extended form where the terminal has it.
+void TerminalHost::Impl::StartPointer() {
+  mouseinterval(0);
+  if (mousemask(BUTTON1_PRESSED, nullptr) == 0) return;  // the terminal reports no pointer
+  pointerOn = true;
+  const std::string_view on = kExtendedPointerOn;
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, on.data(), on.size());
+}
+
+// Colour or monochrome, the style of each attribute, and the colour pairs.
+void TerminalHost::Impl::ChooseColours() {
   const char* noColor = std::getenv("NO_COLOR");
   const bool noColorSet = noColor != nullptr && *noColor != '\0';
   monochrome = options.forceMono || !has_colors() || (noColorSet && !options.colorAlways);
@@ -480,9 +538,6 @@ void TerminalHost::Impl::Start() {
       assume_default_colors(defaultFg, defaultBg);
     }
   }
-  // Nothing of stdscr is pending, so reading keys through it never refreshes it.
-  werase(stdscr);
-  wnoutrefresh(stdscr);
 }
 
 void TerminalHost::Impl::Handle(int sig, void (*handler)(int), int flags, bool keepIgnored) {
@@ -537,6 +592,7 @@ void TerminalHost::Impl::InstallSignals() {
 void TerminalHost::Impl::BuildResetString() {
   std::string reset;
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += CapabilityString(cap);
+  if (options.pointer) reset += kPointerOff;
   reset += WholeScrollRegion();
   if (reset.size() > sizeof(gResetString)) reset.clear();
   std::memcpy(gResetString, reset.data(), reset.size());
@@ -584,10 +640,12 @@ void TerminalHost::Impl::Shutdown() {
     // tones it had taken are lost, and the bell rings for them.
     if (player && player->Stop() && !options.noBell) beep();
     curs_set(1);
-    const std::string region = WholeScrollRegion();
+    std::string after = WholeScrollRegion();
+    // The library turns its button reporting off; the extended form goes too.
+    if (pointerOn) after += kPointerOff;
     endwin();
-    if (!region.empty()) {
-      [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, region.data(), region.size());
+    if (!after.empty()) {
+      [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, after.data(), after.size());
     }
     delscreen(screen);
     screen = nullptr;
@@ -616,7 +674,8 @@ bool TerminalHost::Impl::UpdateLayout() {
   window = nullptr;
   werase(stdscr);
   if (wanted == Layout::kScreen) {
-    window = newwin(tk::kRows, tk::kCols, (rows - tk::kRows) / 2, (cols - tk::kCols) / 2);
+    const TerminalCell origin = ScreenOrigin(rows, cols);
+    window = newwin(tk::kRows, tk::kCols, origin.row, origin.col);
   }
   if (window == nullptr) {
     layout = Layout::kNotice;
@@ -698,8 +757,9 @@ void TerminalHost::Impl::CheckQuit() {
   }
 }
 
-// Reads everything the terminal has ready, without blocking, and types the
-// keys into the machine. Returns true when a key was typed.
+// Reads everything the terminal has ready, without blocking, and hands the
+// keys and pointer presses to the machine, in order. Returns true when a key
+// was typed or a press put keys in the buffer.
 bool TerminalHost::Impl::Drain(tk::Machine& machine) {
   // A resize is taken before the keys typed after it.
   if (gResized != 0) {
@@ -729,8 +789,18 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
   // this same batch is taken first, so keys typed after it count.
   if (decoded.resized) UpdateLayout();
   if (layout == Layout::kNotice) return false;
-  for (const tk::KeyCode& key : decoded.keys) machine.PushKey(key);
-  return !decoded.keys.empty();
+  const std::size_t buffered = machine.KeysBuffered();
+  std::size_t next = 0;
+  const auto keysUpTo = [&](std::size_t end) {
+    for (; next < end; ++next) machine.Input(decoded.keys[next]);
+  };
+  for (const TerminalPress& press : decoded.presses) {
+    keysUpTo(press.keysBefore);
+    if (const auto cell = ScreenCellAt(termRows, termCols, press.at)) machine.Input(*cell);
+  }
+  keysUpTo(decoded.keys.size());
+  // A press the game gives no meaning to is not a key typed.
+  return !decoded.keys.empty() || machine.KeysBuffered() > buffered;
 }
 
 // Blocks until input, a signal, or the host time `until` (no limit without).

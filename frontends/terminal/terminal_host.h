@@ -18,6 +18,10 @@ struct TerminalOptions {
   bool forceMono = false;    // show a monochrome adapter whatever the terminal
   bool colorAlways = false;  // colour even when NO_COLOR is set
   bool noBell = false;       // no terminal bell in place of missing sound
+  // Ask the terminal to report presses of the first pointer button (which
+  // takes the terminal's own text selection, but for Shift+drag in most
+  // terminals); off leaves the pointer to the terminal.
+  bool pointer = true;
 };
 
 // The terminal cannot be used (not a tty, no UTF-8 locale, unknown TERM ...);

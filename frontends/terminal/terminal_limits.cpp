@@ -12,6 +12,18 @@ TerminalSize LayoutSize(int rows, int cols) {
   return {std::clamp(rows, 1, kMaxLayoutRows), std::clamp(cols, 1, kMaxLayoutCols)};
 }
 
+TerminalCell ScreenOrigin(int rows, int cols) {
+  return {(rows - tk::kRows) / 2, (cols - tk::kCols) / 2};
+}
+
+std::optional<tk::PointerPress> ScreenCellAt(int rows, int cols, TerminalCell at) {
+  if (rows < tk::kRows || cols < tk::kCols) return std::nullopt;
+  const TerminalCell origin = ScreenOrigin(rows, cols);
+  const tk::PointerPress press{at.row - origin.row + 1, at.col - origin.col + 1};
+  if (!tk::OnScreen(press)) return std::nullopt;
+  return press;
+}
+
 std::string NoticeText(int rows, int cols) {
   const std::string need = std::to_string(tk::kCols) + "x" + std::to_string(tk::kRows);
   const std::string candidates[] = {

@@ -18,18 +18,17 @@ void WebHost::DropTypedKeys() {
 }
 
 bool WebHost::TakeTypedKeys(tk::Machine& machine) {
-  bool any = false;
+  const std::size_t before = machine.KeysBuffered();
   // Keys the full PC buffer would drop stay queued on the page until the
   // program makes room, as a typist's keys wait for a slow program.
   while (machine.KeysBuffered() < tk::Machine::kKeyBufferSize) {
     const int packed = web_take_key();
     if (packed < 0) break;
-    if (const auto key = PcKeyOf(packed)) {
-      machine.PushKey(*key);
-      any = true;
-    }
+    if (const auto key = PcKeyOf(packed)) machine.Input(*key);
   }
-  return any;
+  // True only when keys reached the buffer: an input that typed nothing
+  // does not end a wait.
+  return machine.KeysBuffered() > before;
 }
 
 void WebHost::Present(const tk::Machine& machine) {

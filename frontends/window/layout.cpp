@@ -32,6 +32,19 @@ raster::Rect PictureIn(int w, int h) {
   return raster::Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
+std::optional<tk::PointerPress> CellAtPixel(raster::Rect picture, int x, int y) {
+  const std::int64_t across = static_cast<std::int64_t>(x) - picture.x;
+  const std::int64_t down = static_cast<std::int64_t>(y) - picture.y;
+  if (picture.w <= 0 || picture.h <= 0 || across < 0 || down < 0 || across >= picture.w ||
+      down >= picture.h) {
+    return std::nullopt;
+  }
+  // floor(floor(i * 640 / w) / 8) is floor(i * 80 / w): the cell of the dot.
+  const auto col = static_cast<int>(across * tk::kCols / picture.w);
+  const auto row = static_cast<int>(down * tk::kRows / picture.h);
+  return tk::PointerPress{row + 1, col + 1};
+}
+
 std::pair<int, int> FirstSize(int usableW, int usableH) {
   const int unitsW = (usableW - kFrameAllowanceW) / kAspectWidth;
   const int unitsH = (usableH - kFrameAllowanceH) / kAspectHeight;

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
 #include "frontends/raster/raster.h"
+#include "toolkit/input.h"
 
 namespace window {
 
@@ -27,6 +29,12 @@ raster::Rect PictureIn(int w, int h);
 // multiples of 4 x 3) that fits a desktop area of usableW x usableH less
 // room for the window's frame; never below 320 x 240.
 std::pair<int, int> FirstSize(int usableW, int usableH);
+
+// The text cell (1-based) shown at window pixel (x, y) when the frame fills
+// `picture`: the black bars and the scaling taken off, by the same rule as
+// ScaleInto (pixel i across shows dot i * 640 / width, and a cell is 8 dots
+// wide and 8 high). Nothing for a pixel on a black bar or off the window.
+std::optional<tk::PointerPress> CellAtPixel(raster::Rect picture, int x, int y);
 
 // Where a 32-bit window pixel keeps red, green and blue.
 struct Packing {

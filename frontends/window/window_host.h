@@ -1,6 +1,7 @@
 // The host for a desktop window (SDL2 video): the active page drawn by the
 // pixel renderer, scaled crisp to the window at 4:3 with black bars, keys
-// from the desktop keyboard, blinking from the host clock, tones through a
+// from the desktop keyboard, presses of the left button and taps on the text
+// cell under them, blinking from the host clock, tones through a
 // TonePlayer. SDL is loaded when the window is opened, so the programs start
 // and run on a terminal without it.
 #pragma once
@@ -79,6 +80,12 @@ class WindowHost : public tk::Host {
   // Puts a key press (SDL scancode and KMOD_ bits) and its text, if any,
   // into the window's event queue, as the desktop would.
   void SimulateKey(int scancode, std::uint16_t mod, const std::string& text);
+  // Puts a press and release of the left button at window pixel (x, y) into
+  // the event queue, as the desktop would.
+  void SimulatePress(int x, int y);
+  // Puts a finger touching the window at (x, y), as fractions of its width
+  // and height, into the event queue.
+  void SimulateTap(float x, float y);
   // Puts a request to close the window into its event queue.
   void SimulateClose();
   void SetFullscreen(bool on);

@@ -34,6 +34,8 @@ raster::Phase WindowHost::DrawnPhase() const {
 }
 void WindowHost::SimulateKey(int /*scancode*/, std::uint16_t /*mod*/, const std::string& /*text*/) {
 }
+void WindowHost::SimulatePress(int /*x*/, int /*y*/) {}
+void WindowHost::SimulateTap(float /*x*/, float /*y*/) {}
 void WindowHost::SimulateClose() {}
 void WindowHost::SetFullscreen(bool /*on*/) {}
 void WindowHost::Resize(int /*w*/, int /*h*/) {}

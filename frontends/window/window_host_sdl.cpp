@@ -13,6 +13,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "frontends/common/host_clock.h"
@@ -106,15 +107,17 @@ struct WindowHost::Impl {
 
   raster::Raster raster;
   raster::Phase drawnPhase;
-  raster::Rect picture;
+  raster::Rect picture;  // where the frame is in the window
+  int shownW = 0;        // the window's size when the picture was placed
+  int shownH = 0;
   Packing packing;
   bool wholeWindow = true;  // the surface is new or was uncovered: draw it all
   bool closed = false;
   std::uint64_t eventsHandled = 0;  // for the idle hook: did anything happen
 
-  std::deque<tk::KeyCode> pending;  // typed, not yet in the machine's buffer
-  std::uint8_t lastScan = 0;        // the PC scan code of the last key press
-  bool dropText = false;            // the text of the last press was typed as a key
+  std::deque<tk::InputEvent> pending;  // keys and presses not yet given to the machine
+  std::uint8_t lastScan = 0;           // the PC scan code of the last key press
+  bool dropText = false;               // the text of the last press was typed as a key
 
   void Open();
   void Close();
@@ -122,7 +125,9 @@ struct WindowHost::Impl {
   void PollEvents();
   // Blocks for one event or until `micros` have passed.
   void WaitEvent(tk::Micros micros);
-  void Deliver(tk::Machine& machine);
+  // Hands what came in to the machine; true when a key was typed or a press
+  // put keys in the buffer (a press that meant nothing is not input).
+  bool Deliver(tk::Machine& machine);
   void ThrowIfClosed() const {
     if (closed) throw WindowClosed();
   }
@@ -244,6 +249,21 @@ void WindowHost::Impl::Handle(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+      // A touch screen's taps come as finger events; SDL's copies of them
+      // as mouse presses are left out, so a tap counts once.
+      if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+      if (const auto cell = CellAtPixel(picture, event.button.x, event.button.y)) {
+        pending.push_back(*cell);
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      // The finger's place is given as a fraction of the window.
+      const auto x = static_cast<int>(event.tfinger.x * static_cast<float>(shownW));
+      const auto y = static_cast<int>(event.tfinger.y * static_cast<float>(shownH));
+      if (const auto cell = CellAtPixel(picture, x, y)) pending.push_back(*cell);
+      break;
+    }
     case SDL_TEXTINPUT:
       if (dropText) {
         dropText = false;
@@ -273,10 +293,16 @@ void WindowHost::Impl::WaitEvent(tk::Micros micros) {
   }
 }
 
-void WindowHost::Impl::Deliver(tk::Machine& machine) {
+bool WindowHost::Impl::Deliver(tk::Machine& machine) {
+  const std::size_t before = machine.KeysBuffered();
+  bool keyTyped = false;
   // A full keyboard buffer drops what does not fit, as on the PC.
-  for (const tk::KeyCode& key : pending) machine.PushKey(key);
+  for (const tk::InputEvent& event : pending) {
+    keyTyped = keyTyped || std::holds_alternative<tk::KeyCode>(event);
+    machine.Input(event);
+  }
   pending.clear();
+  return keyTyped || machine.KeysBuffered() > before;
 }
 
 void WindowHost::Impl::Draw(const raster::Screen& screen, raster::Phase phase) {
@@ -285,6 +311,8 @@ void WindowHost::Impl::Draw(const raster::Screen& screen, raster::Phase phase) {
     SDL_Surface* surface = Surface();
     if (surface == nullptr) return;
     picture = PictureIn(surface->w, surface->h);
+    shownW = surface->w;
+    shownH = surface->h;
     raster.Update(screen, phase);
     if (SDL_MUSTLOCK(surface)) sdl.LockSurface(surface);
     sdl.FillRect(surface, nullptr, packing.extra);  // black bars
@@ -348,8 +376,9 @@ void WindowHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) 
     im.PollEvents();
     if (im.eventsHandled != handled) callHook = true;
     im.ThrowIfClosed();
-    im.Deliver(machine);
-    if (machine.KeysBuffered() > 0) return;
+    // Keys already buffered do not end the wait (a pause counts the clock);
+    // only what is typed during it does.
+    if (im.Deliver(machine)) return;
     const tk::Micros now = Now();
     if (deadline && now >= *deadline) return;
     // The cursor and blinking characters change with the clock while the
@@ -457,6 +486,34 @@ void WindowHost::SimulateKey(int scancode, std::uint16_t mod, const std::string&
   up.type = SDL_KEYUP;
   up.key.state = SDL_RELEASED;
   im.sdl.PushEvent(&up);
+}
+
+void WindowHost::SimulatePress(int x, int y) {
+  Impl& im = *impl_;
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.windowID = im.sdl.GetWindowID(im.window);
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.clicks = 1;
+  down.button.x = x;
+  down.button.y = y;
+  im.sdl.PushEvent(&down);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  im.sdl.PushEvent(&up);
+}
+
+void WindowHost::SimulateTap(float x, float y) {
+  Impl& im = *impl_;
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.windowID = im.sdl.GetWindowID(im.window);
+  down.tfinger.x = x;
+  down.tfinger.y = y;
+  down.tfinger.pressure = 1.0F;
+  im.sdl.PushEvent(&down);
 }
 
 void WindowHost::SimulateClose() {

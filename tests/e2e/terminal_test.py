@@ -252,6 +252,44 @@ class Keys(unittest.TestCase):
             self.assertLess(time.monotonic() - started, 0.6)
 
 
+class Pointer(unittest.TestCase):
+    def test_a_press_reaches_the_program_at_its_screen_cell(self):
+        with Session() as tmux:
+            # Wider than the old report form can tell: the screen starts at
+            # terminal row 7, column 110.
+            pane = start_probe(tmux, width=300, height=40)
+            flags = pane.flags()
+            self.assertEqual((flags["mouse_standard_flag"], flags["mouse_sgr_flag"]), (1, 1))
+            pane.click(7 + 4, 110 + 9)
+            pane.wait_for("#1    Press: 5,10")
+            pane.click(7 + 24, 110 + 79)
+            pane.wait_for("#2    Press: 25,80")
+            # Beside the screen, or where the program gives a press no meaning
+            # (its top row): nothing reaches it, and it goes on waiting.
+            for row, col in ((3, 150), (20, 100), (20, 190), (32, 150), (7, 130)):
+                pane.click(row, col)
+            pane.send_keys("a")
+            pane.wait_for("#3    (97,30)")
+            self.assertNotIn("Press: ", pane.text().split("\n")[7 + STATUS_ROW])
+            pane.send_keys("q")
+            self.assertEqual(pane.wait_exit(), 0)
+            flags = pane.flags()
+            self.assertEqual((flags["mouse_standard_flag"], flags["mouse_sgr_flag"]), (0, 0))
+
+    def test_a_press_between_keys_keeps_its_place(self):
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            pane.send_hex(*b"x\x1b[<0;3;4My")
+            pane.wait_for("#3    (121,21)")
+            self.assertEqual(pane.flags()["mouse_sgr_flag"], 1)
+
+    def test_no_mouse_leaves_the_pointer_to_the_terminal(self):
+        with Session() as tmux:
+            pane = start_probe(tmux, "--no-mouse")
+            flags = pane.flags()
+            self.assertEqual((flags["mouse_standard_flag"], flags["mouse_sgr_flag"]), (0, 0))
+
+
 class Pacing(unittest.TestCase):
     def test_retrace_pacing_sleeps_its_time_and_keeps_keys_typed_meanwhile(self):
         with Session() as tmux:
@@ -282,6 +320,8 @@ class Restore(unittest.TestCase):
                 self.assertEqual(f2.read(), f1.read(), name)
             flags = pane.flags()
             self.assertEqual(flags["alternate_on"], 0, name)
+            self.assertEqual(flags["mouse_standard_flag"], 0, name)
+            self.assertEqual(flags["mouse_sgr_flag"], 0, name)
             self.assertEqual(flags["keypad_cursor_flag"], 0, name)
             self.assertEqual(flags["cursor_flag"], 1, name)
             self.assertNotIn(TITLE, pane.text(), name)

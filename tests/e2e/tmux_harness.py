@@ -157,6 +157,12 @@ class Pane:
         self.session.tmux("send-keys", "-t", self.target, "-H",
                           *("%02x" % b for b in byte_values))
 
+    def click(self, row, col):
+        """A press and release of the first pointer button on terminal cell
+        (row, col), 0-based, as a terminal reports them in the extended form."""
+        for final in "Mm":
+            self.send_hex(*("\x1b[<0;%d;%d%s" % (col + 1, row + 1, final)).encode())
+
     # --- output ------------------------------------------------------------
     def capture(self):
         out = self.session.tmux("capture-pane", "-e", "-p", "-N", "-t", self.target)
@@ -222,8 +228,10 @@ class Pane:
 
     def flags(self):
         """Terminal state as tmux sees it: alternate screen, cursor shown,
-        keypad (application cursor keys) mode and the bell flag."""
-        names = ("alternate_on", "cursor_flag", "keypad_cursor_flag", "window_bell_flag")
+        keypad (application cursor keys) mode, the bell flag, and whether
+        the program asked for pointer reports (and in the extended form)."""
+        names = ("alternate_on", "cursor_flag", "keypad_cursor_flag", "window_bell_flag",
+                 "mouse_standard_flag", "mouse_sgr_flag")
         values = self.display(" ".join("#{%s}" % n for n in names)).split()
         return dict(zip(names, (int(v) for v in values)))
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/screen_dump.h"
+#include "frontends/headless/headless_host.h"
 #include "positions.h"
 #include "solitaire/solver.h"
 #include "solitaire/valdor.h"
@@ -25,23 +25,6 @@ using solitaire::Valdor;
 using solitaire_test::MakePosition;
 using solitaire_test::Piles;
 using Step = Valdor::Step;
-
-// The recording host, and a hook for when the game waits with no key to
-// take and none left to type: the hook may press (or stop the run by
-// throwing ScriptEnded). Without a key from it the wait goes on as usual.
-class PressHost : public test_support::RecordingHost {
- public:
-  using RecordingHost::RecordingHost;
-  std::function<void(tk::Machine&, bool timed)> onIdle;
-
-  void Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) override {
-    if (onIdle && ScriptEmpty() && machine.KeysBuffered() == 0) {
-      onIdle(machine, deadline.has_value());
-      if (machine.KeysBuffered() > 0) return;
-    }
-    RecordingHost::Wait(machine, deadline);
-  }
-};
 
 // Keys as a script reads: "TD{Enter}", "{Bksp}", a blank for the space
 // bar, and {?} for a key whose scan code is not the one its character's
@@ -81,8 +64,8 @@ struct Game {
   void ProbeAt(std::string_view keys, const std::function<void(tk::Machine&)>& probe,
                std::optional<Step> first = std::nullopt) {
     host.Type(keys);
-    host.onIdle = [&](tk::Machine& m, bool /*timed*/) {
-      screen = headless::ScreenText(m);
+    host.onIdle = [&](tk::Machine& m) {
+      screen = test_support::Rows(m.ActiveScreen(), 1, 25);
       const auto shown = m.ActiveScreen();
       std::copy(shown.begin(), shown.end(), image.begin());
       probe(m);
@@ -109,7 +92,7 @@ struct Game {
     game.LoadPosition(MakePosition(piles, foundations, shufflesLeft, drawOpen));
   }
 
-  PressHost host;
+  test_support::RecordingHost host;
   tk::Machine machine;
   Valdor game;
   std::string screen;
@@ -124,12 +107,9 @@ struct Game {
 // card, or at the draw the card whose letters are in that column. A menu
 // word on row 24, "(X)...", types X. Then Enter.
 std::string ExpectedFromScreen(const tk::ScreenImage& s, int row, int col, bool draw) {
-  const auto ch = [&](int r, int c) {
-    return s[static_cast<std::size_t>(((r - 1) * 80 + c - 1) * 2)];
-  };
+  const auto ch = [&](int r, int c) { return test_support::CharAt(s, r, c); };
   const auto grey = [&](int r, int c) {
-    return c >= 1 && c <= 80 &&
-           (s[static_cast<std::size_t>(((r - 1) * 80 + c - 1) * 2 + 1)] & 0x70) == 0x70;
+    return c >= 1 && c <= 80 && (test_support::AttrAt(s, r, c) & 0x70) == 0x70;
   };
   if (row == 24) {
     int start = col;
@@ -332,12 +312,7 @@ TEST(Pointer, WhatWasTypedIsTakenBackFirst) {
 int FindWord(tk::ConstCellBuffer screen, int row, std::string_view word) {
   const int n = static_cast<int>(word.size());
   for (int c = 1; c + n - 1 <= 80; ++c) {
-    bool same = true;
-    for (int i = 0; i < n && same; ++i) {
-      same = screen[static_cast<std::size_t>(((row - 1) * 80 + c - 1 + i) * 2)] ==
-             static_cast<std::uint8_t>(word[static_cast<std::size_t>(i)]);
-    }
-    if (same) return c;
+    if (test_support::Text(screen, row, c, n) == word) return c;
   }
   return 0;
 }
@@ -436,10 +411,12 @@ TEST(Pointer, AtTheEndOfAGameThePressesOnItsChoicesGiveTheirKeys) {
 std::pair<int, int> FindCard(const tk::Machine& m, std::int16_t card) {
   const std::string name = solitaire::CardName(card);
   const auto suit = static_cast<std::uint8_t>(solitaire::SuitOf(card) + 3);
+  const tk::ConstCellBuffer s = m.ActiveScreen();
   for (int r = 6; r <= 20; ++r) {
     for (int c = 1; c <= 80; ++c) {
-      if (headless::CharAt(m, r, c) == static_cast<std::uint8_t>(name[0]) &&
-          headless::CharAt(m, r + 1, c) == suit && (headless::AttrAt(m, r, c) & 0x70) == 0x70) {
+      if (test_support::CharAt(s, r, c) == static_cast<std::uint8_t>(name[0]) &&
+          test_support::CharAt(s, r + 1, c) == suit &&
+          (test_support::AttrAt(s, r, c) & 0x70) == 0x70) {
         return {r, c};
       }
     }
@@ -466,9 +443,9 @@ TEST(Pointer, AWholeGameFromTheTitleToTheEndByPressesAlone) {
   bool helpSeen = false;
   int presses = 0;
   std::vector<std::string> failures;
-  g.host.onIdle = [&](tk::Machine& m, bool /*timed*/) {
+  g.host.onIdle = [&](tk::Machine& m) {
     std::optional<tk::PointerPress> press;
-    const std::string prompt = headless::ScreenRow(m, 22);
+    const std::string prompt = test_support::Row(m.ActiveScreen(), 22);
     if (FindWord(m, 12, "Valdorette") == 33) {
       press = tk::PointerPress{12, 40};
     } else if (FindWord(m, 24, "<Hit any key to continue>") != 0) {

@@ -43,6 +43,10 @@ void RecordingHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadlin
                     snapshots.back().cursorCol == shot.cursorCol;
   if (!same) snapshots.push_back(shot);
   if (!deadline) ++keyWaits;
+  if (onIdle && ScriptEmpty() && machine.KeysBuffered() == 0) {
+    onIdle(machine);
+    if (machine.KeysBuffered() > 0) return;
+  }
   HeadlessHost::Wait(machine, deadline);
 }
 

@@ -47,6 +47,10 @@ class RecordingHost : public headless::HeadlessHost {
   // Called at each sleep of retrace pacing or a tone wait: lets a test type
   // a key while the game is busy drawing.
   std::function<void(tk::Machine&)> onSleep;
+  // Called at a wait with no key in the buffer and none left in the script:
+  // a test may press there (Machine::Input), or end the run by throwing.
+  // A key it puts into the buffer ends the wait.
+  std::function<void(tk::Machine&)> onIdle;
   int keyWaits = 0;  // waits for a key with no time limit so far
 
  private:

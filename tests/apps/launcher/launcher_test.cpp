@@ -151,7 +151,8 @@ TEST(LauncherOptions, HelpListsTheOptionsInColumns) {
            "\n  --keys FILE   key script to type (implies --headless)\n",
            "\n  --type KEYS   key script given on the command line (implies --headless);\n"
            "                {Enter} {Bksp} {Esc} {F1}..{F10} {Up} ... name keys, {wait N}\n"
-           "                lets N clock ticks pass\n",
+           "                lets N clock ticks pass, {click R C} presses the pointer at\n"
+           "                row R, column C\n",
            "\n  --version     show the version\n",
        }) {
     EXPECT_NE(outcome.out.find(line), std::string::npos) << line;

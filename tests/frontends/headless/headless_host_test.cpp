@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/keys.h"
 #include "toolkit/machine.h"
@@ -170,6 +171,58 @@ TEST(HeadlessClockTest, StopsAtTheEndOfTimeInsteadOfOverflowing) {
   host.Sleep(machine, 1'000'000);
   EXPECT_EQ(host.elapsed(), INT64_MAX);
   EXPECT_GT(machine.Ticks(), std::uint64_t{1} << 40);
+}
+
+}  // namespace
+
+namespace {
+
+// A game's pointer handler for these tests: a press on row 1 means the keys
+// "ok" and Enter, a press anywhere else nothing.
+std::vector<tk::KeyCode> RowOneMeansOk(const tk::PointerPress& press) {
+  if (press.row != 1) return {};
+  return {tk::KeyCode{'o', 24}, tk::KeyCode{'k', 37}, tk::KeyCode{13, 28}};
+}
+
+class HeadlessPressTest : public HeadlessHostTest {
+ protected:
+  void SetUp() override { machine.SetPointerHandler(RowOneMeansOk); }
+
+  std::string Take(int count) {
+    std::string typed;
+    for (int i = 0; i < count; ++i) typed += static_cast<char>(machine.TakeKey().ascii);
+    return typed;
+  }
+};
+
+TEST_F(HeadlessPressTest, APressTypesTheKeysTheGameGivesIt) {
+  host.Type("{click 1 40}x");
+  EXPECT_EQ(Take(4), "ok\rx");
+}
+
+TEST_F(HeadlessPressTest, APressThatMeansNothingLetsTheScriptGoOn) {
+  host.Type("{click 2 40}{wait 5}{click 25 80}y");
+  EXPECT_EQ(Take(1), "y");
+  EXPECT_EQ(machine.Ticks(), 5U);  // the wait after the ignored press still passed
+}
+
+TEST_F(HeadlessPressTest, AScriptEndingInPressesThatMeanNothingEndsTheRun) {
+  host.Type("{click 3 3}{click 4 4}");
+  EXPECT_THROW(machine.TakeKey(), headless::ScriptEnded);
+  EXPECT_TRUE(host.ScriptEmpty());
+}
+
+TEST_F(HeadlessPressTest, APressEndsAPauseOnlyWhenItTypedSomething) {
+  host.Type("{wait 2}{click 9 9}{wait 2}{click 1 1}");
+  host.Wait(machine, machine.TickStart(40));
+  EXPECT_EQ(machine.Ticks(), 4U);  // ended by the second press, not the first
+  EXPECT_EQ(machine.KeysBuffered(), 3U);
+}
+
+TEST_F(HeadlessPressTest, WithoutAHandlerAPressIsDropped) {
+  machine.SetPointerHandler(nullptr);
+  host.Type("{click 1 1}z");
+  EXPECT_EQ(Take(1), "z");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terminal {
@@ -109,6 +111,75 @@ TEST(DecodeInputEvents, EmptyBatchGivesNothing) {
   EXPECT_TRUE(decoded.keys.empty());
   EXPECT_FALSE(decoded.resized);
 }
+
+// The characters of a terminal's report, as the library hands them over.
+std::vector<RawInput> Chars(std::string_view text) {
+  std::vector<RawInput> out;
+  for (const char c : text) out.push_back(C(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::vector<RawInput> Joined(std::initializer_list<std::vector<RawInput>> parts) {
+  std::vector<RawInput> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+struct PointerCase {
+  std::string name;
+  std::vector<RawInput> batch;
+  std::vector<TerminalPress> presses;
+  std::vector<KeyCode> keys;
+};
+
+void PrintTo(const PointerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DecodePointer : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(DecodePointer, GivesPressesInOrderWithTheKeys) {
+  const PointerCase& c = GetParam();
+  const Decoded decoded = DecodeInput(c.batch);
+  EXPECT_EQ(decoded.presses, c.presses);
+  EXPECT_EQ(decoded.keys, c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodePointer,
+    ::testing::Values(
+        // Reports 1-based, column first; the press 0-based, row first.
+        PointerCase{"LeftPress", Chars("\x1b[<0;10;5M"), {{{4, 9}, 0}}, {}},
+        PointerCase{"FarCorner", Chars("\x1b[<0;80;25M"), {{{24, 79}, 0}}, {}},
+        PointerCase{"WideTerminal", Chars("\x1b[<0;300;2M"), {{{1, 299}, 0}}, {}},
+        PointerCase{"WithShiftAltCtrl", Chars("\x1b[<28;3;4M"), {{{3, 2}, 0}}, {}},
+        // Not presses of the first button: dropped whole, keys around kept.
+        PointerCase{"Release", Chars("\x1b[<0;10;5m"), {}, {}},
+        PointerCase{"MiddleButton", Chars("\x1b[<1;10;5Ma"), {}, {{'a', 30}}},
+        PointerCase{"RightButton", Chars("\x1b[<2;10;5M"), {}, {}},
+        PointerCase{"Motion", Chars("\x1b[<32;10;5M"), {}, {}},
+        PointerCase{"WheelUp", Chars("\x1b[<64;10;5M"), {}, {}},
+        PointerCase{"ZeroColumn", Chars("\x1b[<0;0;5M"), {}, {}},
+        PointerCase{"Malformed", Chars("\x1b[<0;10Mb"), {}, {{'b', 48}}},
+        PointerCase{
+            "HugeNumbers", Chars("\x1b[<0;99999999999999999999;5M"), {{{4, 999'999}, 0}}, {}},
+        // Keys before and after a press keep their places.
+        PointerCase{"KeysAround",
+                    Chars("ab\x1b[<0;2;3Mc"),
+                    {{{2, 1}, 2}},
+                    {{'a', 30}, {'b', 48}, {'c', 46}}},
+        PointerCase{"TwoPresses",
+                    Chars("\x1b[<0;1;1M\x1b[<0;1;1mx\x1b[<0;7;8M"),
+                    {{{0, 0}, 0}, {{7, 6}, 1}},
+                    {{'x', 45}}},
+        // Presses the terminal library decoded itself.
+        PointerCase{"FromTheLibrary",
+                    Joined({Chars("q"), {RawInput::Pointer({11, 39})}, Chars("w")}),
+                    {{{11, 39}, 1}},
+                    {{'q', 16}, {'w', 17}}},
+        // An Escape before a report is still the Escape key.
+        PointerCase{"EscapeThenReport", Chars("\x1b\x1b[<0;5;5M"), {{{4, 4}, 1}}, {{27, 1}}}),
+    [](const ::testing::TestParamInfo<PointerCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace terminal

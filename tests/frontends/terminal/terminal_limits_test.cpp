@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 namespace terminal {
@@ -81,6 +82,44 @@ TEST(EscapeDelayTest, IsHeldToASaneRange) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EscapeDelayMillis(c.value), c.millis) << (c.value ? c.value : "unset");
+  }
+}
+
+// A press in the terminal lands on the screen cell drawn there: the
+// centring offset taken off, nothing beside the screen or at the notice.
+TEST(ScreenCellAtTest, TakesOffTheCentringOffset) {
+  const struct {
+    int rows, cols;
+    TerminalCell at;
+    std::optional<tk::PointerPress> cell;
+  } cases[] = {
+      // 80x25 exactly: no offset.
+      {25, 80, {0, 0}, tk::PointerPress{1, 1}},
+      {25, 80, {24, 79}, tk::PointerPress{25, 80}},
+      {25, 80, {12, 40}, tk::PointerPress{13, 41}},
+      {25, 80, {25, 40}, std::nullopt},
+      {25, 80, {12, 80}, std::nullopt},
+      // 120x40: the screen starts at row 7, column 20.
+      {40, 120, {7, 20}, tk::PointerPress{1, 1}},
+      {40, 120, {31, 99}, tk::PointerPress{25, 80}},
+      {40, 120, {6, 20}, std::nullopt},
+      {40, 120, {7, 19}, std::nullopt},
+      {40, 120, {32, 50}, std::nullopt},
+      {40, 120, {20, 100}, std::nullopt},
+      // An odd spare cell goes below and to the right.
+      {26, 81, {0, 0}, tk::PointerPress{1, 1}},
+      {26, 81, {25, 80}, std::nullopt},
+      // Wider than the old mouse encoding could tell (223 columns).
+      {60, 400, {40, 200}, tk::PointerPress{24, 41}},
+      {60, 400, {17, 160}, tk::PointerPress{1, 1}},
+      // Too small: the notice is shown, and no press counts.
+      {24, 80, {0, 0}, std::nullopt},
+      {25, 79, {3, 3}, std::nullopt},
+      {0, 0, {0, 0}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScreenCellAt(c.rows, c.cols, c.at), c.cell)
+        << c.rows << "x" << c.cols << " at " << c.at.row << "," << c.at.col;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -112,6 +113,76 @@ TEST(Scaling, ReportsTheWindowRectangleOfAPart) {
   EXPECT_EQ(ScaleInto(rgba, {0, 0, 0, 8}, {0, 0, 1280, 960},
                       reinterpret_cast<std::uint8_t*>(pixels.data()), 1280 * 4, Packing{}),
             raster::Rect{});
+}
+
+struct PressCase {
+  raster::Rect picture;
+  int x, y;
+  std::optional<tk::PointerPress> cell;
+};
+
+TEST(PointerCell, TakesOffTheBarsAndTheScaling) {
+  const std::vector<PressCase> table = {
+      // 1280 x 960, no bars: 16 x 38.4 pixels a cell.
+      {{0, 0, 1280, 960}, 0, 0, tk::PointerPress{1, 1}},
+      {{0, 0, 1280, 960}, 15, 38, tk::PointerPress{1, 1}},
+      {{0, 0, 1280, 960}, 16, 39, tk::PointerPress{2, 2}},
+      {{0, 0, 1280, 960}, 1279, 959, tk::PointerPress{25, 80}},
+      {{0, 0, 1280, 960}, 1280, 500, std::nullopt},
+      {{0, 0, 1280, 960}, 500, 960, std::nullopt},
+      {{0, 0, 1280, 960}, -1, 0, std::nullopt},
+      // 1920 x 1080: bars of 240 pixels left and right.
+      {{240, 0, 1440, 1080}, 239, 500, std::nullopt},
+      {{240, 0, 1440, 1080}, 240, 0, tk::PointerPress{1, 1}},
+      {{240, 0, 1440, 1080}, 240 + 1439, 1079, tk::PointerPress{25, 80}},
+      {{240, 0, 1440, 1080}, 240 + 1440, 540, std::nullopt},
+      {{240, 0, 1440, 1080}, 960, 540, tk::PointerPress{13, 41}},
+      // Bars above and below.
+      {{0, 120, 1280, 960}, 640, 119, std::nullopt},
+      {{0, 120, 1280, 960}, 640, 120, tk::PointerPress{1, 41}},
+      {{0, 120, 1280, 960}, 640, 1080, std::nullopt},
+      // No picture yet.
+      {{0, 0, 0, 0}, 0, 0, std::nullopt},
+  };
+  for (const PressCase& c : table) {
+    EXPECT_EQ(CellAtPixel(c.picture, c.x, c.y), c.cell)
+        << c.x << "," << c.y << " in a picture " << c.picture.w << "x" << c.picture.h << " at "
+        << c.picture.x << "," << c.picture.y;
+  }
+}
+
+// A press lands on the cell whose dots are drawn under it, at any scale: a
+// frame whose every dot is coloured by its cell, scaled, read back pixel by
+// pixel.
+TEST(PointerCell, IsTheCellDrawnUnderThePointer) {
+  std::vector<std::uint8_t> rgba(raster::kFrameBytes);
+  for (int dy = 0; dy < raster::kHeight; ++dy) {
+    for (int dx = 0; dx < raster::kWidth; ++dx) {
+      const std::size_t at = static_cast<std::size_t>(dy * raster::kWidth + dx) * 4;
+      rgba[at] = static_cast<std::uint8_t>(dx / raster::kCellWidth + 1);
+      rgba[at + 1] = static_cast<std::uint8_t>(dy / raster::kCellHeight + 1);
+    }
+  }
+  for (const raster::Rect picture :
+       {raster::Rect{0, 0, 641, 481}, raster::Rect{13, 7, 700, 525}, raster::Rect{3, 1, 333, 250},
+        raster::Rect{0, 0, 1919, 1439}}) {
+    const int w = picture.x + picture.w;
+    const int h = picture.y + picture.h;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    ScaleInto(rgba, {0, 0, raster::kWidth, raster::kHeight}, picture,
+              reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(w) * 4,
+              Packing{16, 8, 0, 0});
+    for (int y = picture.y; y < h; ++y) {
+      for (int x = picture.x; x < w; ++x) {
+        const std::uint32_t shown =
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                   static_cast<std::size_t>(x)];
+        const tk::PointerPress drawn{static_cast<int>((shown >> 8) & 0xFF),
+                                     static_cast<int>((shown >> 16) & 0xFF)};
+        ASSERT_EQ(CellAtPixel(picture, x, y), drawn) << x << "," << y << " in " << picture.w;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -305,6 +305,47 @@ TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
   }
 }
 
+// Presses of the left button and taps reach the machine as the cell under
+// them, the black bars and the scaling taken off; a press on a bar, or one
+// the game gives no meaning to, does not end the wait for a key.
+TEST(WindowGames, PressesAndTapsReachTheMachineAtTheirCell) {
+  WindowGame w(false, 1000, 500);  // the picture is 666 x 500 at x = 167
+  std::vector<tk::PointerPress> seen;
+  int typed = 0;
+  int step = 0;
+  w.onIdle = [&] {
+    ASSERT_EQ(w.host->Picture(), (raster::Rect{167, 0, 666, 500}));
+    switch (step++) {
+      case 0:
+        w.host->SimulatePress(100, 250);  // on the bar at the left
+        w.host->SimulatePress(500, 5);    // row 1: means nothing to this game
+        break;
+      case 1:
+        EXPECT_EQ(typed, 0);
+        w.host->SimulatePress(246, 90);  // the middle of row 5, column 10
+        break;
+      case 2:
+        w.host->SimulateTap(0.5F, 0.99F);  // row 25, column 41
+        break;
+      default:
+        throw Done{};
+    }
+  };
+  w.Run([&](tk::Machine& machine, const tk::GameOptions&) {
+    machine.SetPointerHandler([&](const tk::PointerPress& press) {
+      seen.push_back(press);
+      return press.row == 1 ? std::vector<tk::KeyCode>{}
+                            : std::vector<tk::KeyCode>{tk::KeyCode{'p', 25}};
+    });
+    for (;;) {
+      EXPECT_EQ(machine.TakeKey(), (tk::KeyCode{'p', 25}));
+      ++typed;
+    }
+  });
+  EXPECT_EQ(seen, (std::vector<tk::PointerPress>{{1, 41}, {5, 10}, {25, 41}}));
+  EXPECT_EQ(typed, 2);
+}
+
 TEST(WindowGames, AResizedWindowKeepsTheShapeWithBlackBars) {
   // (window size, where the picture must be): wider, taller, smaller; each
   // at least 640 wide, so that every dot has a pixel to compare.
