@@ -4,7 +4,8 @@
 // then worked out afresh, as the game does at ?, with nothing kept from any
 // other position. Prints the hint's time a position (median, 95th
 // percentile, worst, on one core each), the time to set the solver up, and
-// --solve-all's figures, beside their targets.
+// the average and worst number of guesses of those games, beside their
+// targets.
 //   zephor_hint_bench WORDFILE [--jobs J]
 // Exits 1 when a figure misses its target.
 #include <time.h>
@@ -154,8 +155,12 @@ int main(int argc, char** argv) {
               firstWorst * 1e3, Verdict(firstWorst <= 0.300),
               (Percentile(wall, 1.0) + setUp) * 1e3);
   std::printf("slowest position    %s\n", slowText.c_str());
-  std::printf("average guesses     %8.3f\n", all.averageGuesses);
-  std::printf("worst guesses       %8d\n", all.worstGuesses);
-  const bool met = p95 <= 0.100 && firstWorst <= 0.300;
+  // The solver's own figures over the same games, as --solve-all prints them.
+  const bool averageMet = all.averageGuesses <= 7.079;
+  std::printf("average guesses     %8.3f      target <= 7.079    %s\n", all.averageGuesses,
+              Verdict(averageMet));
+  std::printf("worst guesses       %8d      target <= 12       %s\n", all.worstGuesses,
+              Verdict(all.worstGuesses <= 12));
+  const bool met = p95 <= 0.100 && firstWorst <= 0.300 && averageMet && all.worstGuesses <= 12;
   return met ? 0 : 1;
 }

@@ -45,6 +45,17 @@ class Solver {
     // half the shortlist: they are cheap to search, and most long games are
     // decided among them.
     std::size_t deeperUpTo = 1000;
+    // The most guesses any dictionary word may take (0: no bound): a guess
+    // is taken only when a cautious player, one that always makes the
+    // largest set of words left smallest, could finish every word left
+    // after it within the guesses that remain.
+    int mostGuesses = 12;
+    // The search at the start of a game, at every position of the solver's
+    // own games with at most kOpeningClues clues: worked out once into the
+    // opening table, it can afford to look further ahead.
+    int openingDepth = 3;
+    int openingShortlist = 8;
+    std::size_t openingDeeperUpTo = 400;
     // Take the choices at the start of a game from the opening table built
     // into the program, when it was made from the same words and this
     // tuning; otherwise every choice is worked out when it is asked for.
@@ -54,6 +65,9 @@ class Solver {
   // The dictionary: six capital letters a word, in the word file's order.
   explicit Solver(std::vector<std::string> words);
   Solver(std::vector<std::string> words, Tuning tuning);
+  // The same with the text of an opening table other than the built-in one
+  // (OpeningTable below); it too is used only where it holds.
+  Solver(std::vector<std::string> words, Tuning tuning, std::string_view openingTable);
 
   int WordCount() const { return static_cast<int>(words_.size()); }
   const std::string& Word(int i) const { return words_[static_cast<std::size_t>(i)]; }
@@ -90,6 +104,11 @@ class Solver {
   // The best next guess when `candidates` (dictionary indices, not empty)
   // are the words still possible.
   Choice Best(std::span<const int> candidates) const;
+  // The same with `guessesLeft` guesses to find every one of them (0: no
+  // bound).
+  Choice Best(std::span<const int> candidates, int guessesLeft) const;
+  // The most guesses the cautious player needs to find any of `candidates`.
+  int CautiousWorst(std::span<const int> candidates) const;
   // What `guess` is expected to cost still, in points per word (weighted by
   // difficulty), when `candidates` are possible: the measure Best minimises.
   double ExpectedCost(std::span<const int> candidates, const Choice& guess) const;
@@ -111,6 +130,22 @@ class Solver {
  private:
   struct Scored;
   struct Memo;
+  struct Search {
+    int depth;
+    int shortlist;
+    int probeStarts;
+    std::size_t deeperUpTo;
+  };
+  Search NormalSearch() const;
+  Search OpeningSearch() const;
+  Choice Best(std::span<const int> candidates, int guessesLeft, const Search& search) const;
+  // The choice at a position of the opening table, worked out afresh.
+  Choice OpeningChoice(const Clues& clues, std::span<const int> candidates) const;
+  struct WorstMemo;
+  Choice Cautious(std::span<const int> candidates) const;
+  int Worst(std::span<const int> candidates, WorstMemo& memo) const;
+  bool Fits(std::span<const int> candidates, const Choice& guess, int guessesLeft,
+            WorstMemo& memo) const;
   double Value(std::span<const int> candidates, int depth, Memo& memo) const;
   int DepthFor(std::size_t count) const;
   double Settle(std::span<const int> candidates) const;
@@ -121,7 +156,7 @@ class Solver {
   std::string GrowProbe(std::span<const int> candidates, std::string start) const;
   void LoadOpening(std::string_view table);
   friend std::string OpeningTable(const std::vector<std::string>& words, const Workers& workers,
-                                  int clues);
+                                  Tuning tuning, int clues);
   double Estimate(std::size_t n) const { return estimate_[n]; }
   double Weight(int i) const { return weight_[static_cast<std::size_t>(i)]; }
 
@@ -181,7 +216,7 @@ SolvedAll SolveAll(const Solver& solver, const Workers& workers,
 // make_zephor_opening (tools/); the tests make it again and compare.
 inline constexpr int kOpeningClues = 3;
 std::string OpeningTable(const std::vector<std::string>& words, const Workers& workers,
-                         int clues = kOpeningClues);
+                         Solver::Tuning tuning = {}, int clues = kOpeningClues);
 // The source file that carries a table.
 std::string OpeningTableSource(std::string_view table);
 // A 64-bit digest of a word list, the same on every build.
