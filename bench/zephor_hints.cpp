@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +23,7 @@
 #include <vector>
 
 #include "wordgame/solver.h"
+#include "wordgame/word_file.h"
 
 namespace {
 
@@ -73,17 +72,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto words = wordgame::WordsOfFile(bytes);
-  if (!words) {
+  const std::vector<std::string> places = {argv[1]};
+  const wordgame::WordFileRead read = wordgame::ReadWordFile(places);
+  if (!read.dictionary) {
     std::fprintf(stderr, "zephor_hint_bench: %s is missing or damaged\n", argv[1]);
     return 2;
   }
+  const std::vector<std::string> words = read.dictionary->SortedWords();
 
   // The set-up the first hint of a game pays, on this thread alone.
   const double setUpStart = ThreadSeconds();
-  const wordgame::Solver solver(*words);
+  const wordgame::Solver solver(words);
   const double setUp = ThreadSeconds() - setUpStart;
 
   const auto workers = [jobs](const std::function<void()>& work) {

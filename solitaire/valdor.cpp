@@ -55,8 +55,8 @@ constexpr std::size_t kHintTableBytes = std::size_t{16} << 20;
 
 constexpr std::string_view kTitle = "Valdorette";
 constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
-// After the last reshuffle the menu loses its (S)huffle.
-constexpr std::size_t kMenuWithoutShuffle = 14;
+// After the last reshuffle the menu loses its (S)huffle: the line up to it.
+constexpr std::size_t kMenuWithoutShuffle = kMenuLine.find("(S)huffle");
 
 // The end of a game's choices, as drawn and as a press takes them: the
 // key each stands for (any key but Q and R starts a new game).
@@ -92,6 +92,9 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
     : machine_(machine),
       seed_(options.seed),
       hints_(options.hints),
+      results_(options.results),
+      dailyDay_(options.dailyDay),
+      dailyDone_(options.dailyDone),
       console_(machine),
       textList_(kTextList) {
   machine_.SetPointerHandler(
@@ -114,7 +117,7 @@ PressView Valdor::pressView() const {
       view.screen = PressView::Screen::kEndQuestion;
       if (!Won(position_)) view.choices.push_back(PressChoice(kResumeChoice));
       view.choices.push_back(PressChoice(kQuitChoice));
-      view.choices.push_back(PressChoice(kNewGameChoice));
+      if (!dailyDay_) view.choices.push_back(PressChoice(kNewGameChoice));
       return view;
     case Waiting::kEntry:
       view.typed = static_cast<int>(typed_.size());
@@ -656,20 +659,40 @@ Valdor::Step Valdor::EndOfGame() {
     ++stats_.gamesLost;
   }
   CountGame();
+  ++deals_;
+  // A won game counts at once; a lost one once the player leaves it
+  // without resuming it.
+  if (Won(position_)) ReportGame();
+  ReportDaily();
   ShowStatistics();
   ShowEndChoices();
 
   waiting_ = Waiting::kEndQuestion;
   const std::string key = tk::WaitForKeyChar(machine_);
   waiting_ = Waiting::kNothing;
-  if (key == "Q") {
+  const bool resume = key == "R" && !Won(position_);
+  if (!resume && !Won(position_)) ReportGame();
+  // The daily game is the day's one game: any key but a resume ends it.
+  if (key == "Q" || (dailyDay_ && !resume)) {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
     console_.ClearScreen();
     console_.Locate(std::nullopt, std::nullopt, 1);
     console_.EndProgram();
   }
-  if (key == "R" && !Won(position_)) return ResumeGame();
+  if (resume) return ResumeGame();
   return Step::kNewGame;
+}
+
+void Valdor::ReportGame() const {
+  if (!results_.deal) return;
+  tk::DealResult result;
+  result.deal = deals_;
+  result.won = Won(position_);
+  result.score = stats_.gameScore;
+  result.cardsLeft = position_.cardsLeft;
+  result.reshufflesUsed = kReshuffles - position_.shufflesLeft;
+  result.hintsUsed = hintUsed_;
+  results_.deal(result);
 }
 
 void Valdor::ClearPlayArea() {
@@ -735,11 +758,23 @@ void Valdor::ShowEndChoices() {
   };
   if (!Won(position_)) show(kResumeChoice);
   show(kQuitChoice);
-  show(kNewGameChoice);
+  if (!dailyDay_) show(kNewGameChoice);
+}
+
+void Valdor::ReportDaily() const {
+  if (!dailyDay_ || !dailyDone_) return;
+  tk::DailyResult result;
+  result.won = Won(position_);
+  result.hints = hintUsed_;
+  result.score = stats_.gameScore;
+  result.reshuffles = kReshuffles - position_.shufflesLeft;
+  result.cardsLeft = position_.cardsLeft;
+  dailyDone_(result);
 }
 
 Valdor::Step Valdor::ResumeGame() {
   // The game goes on and its end no longer counts.
+  --deals_;
   --stats_.gamesLost;
   stats_.cardsLeftTotal -= position_.cardsLeft;
   stats_.scoreTotal -= stats_.gameScore;

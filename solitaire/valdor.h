@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,16 +87,10 @@ class Valdor {
   // The whole program: start-up, title, then game after game. Returns only
   // by an exception: tk::ProgramExit after Q at the end of a game.
   void Run();
-  // Runs flow steps from `first` on, for ever (until an exception).
-  void Play(Step first);
-  // Runs one flow step and returns the next.
-  Step Dispatch(Step step);
-
-  // Start-up: the colours, the help page, the generator and the title.
-  void SolitaireStartUp();
-  // Puts a position on the table and draws its counters, foundations and
-  // tableau.
-  void LoadPosition(const Position& position);
+  // The tests' one way to the flow steps, start-up and a position of their
+  // own, which are private: defined by the tests alone
+  // (tests/solitaire/test_access.h), as Zephor::TestAccess is.
+  struct TestAccess;
 
   // A read-only view of the state.
   const Position& position() const { return position_; }
@@ -120,6 +115,17 @@ class Valdor {
   static std::string SuitSymbol(int card);
 
  private:
+  // Runs flow steps from `first` on, for ever (until an exception).
+  void Play(Step first);
+  // Runs one flow step and returns the next.
+  Step Dispatch(Step step);
+
+  // Start-up: the colours, the help page, the generator and the title.
+  void SolitaireStartUp();
+  // Puts a position on the table and draws its counters, foundations and
+  // tableau.
+  void LoadPosition(const Position& position);
+
   // Start-up steps.
   void ChooseColours();
   void ComposeHelpPage();
@@ -168,11 +174,18 @@ class Valdor {
   void CountGame();
   void ShowStatistics();
   void ShowEndChoices();
+  // Tells the program's result sink of the game that just counted.
+  void ReportGame() const;
   Step ResumeGame();
+  // Tells the program how the daily game ended.
+  void ReportDaily() const;
 
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
   bool hints_ = false;
+  tk::ResultSink results_;
+  std::optional<int> dailyDay_;
+  std::function<void(const tk::DailyResult&)> dailyDone_;
   tk::Console console_;
   tk::Random random_;
   tk::DataList textList_;
@@ -180,6 +193,8 @@ class Valdor {
   Position position_;
   Colours colours_;
   Statistics stats_;
+  // The games counted in this run, the one at the end screen included.
+  std::int64_t deals_ = 0;
   Arrow arrow_;
   std::int16_t startAttr_ = 0;
   tk::ScreenImage helpImage_{};

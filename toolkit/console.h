@@ -9,27 +9,10 @@
 #include <string_view>
 
 #include "toolkit/machine.h"
+#include "toolkit/number_format.h"
+#include "toolkit/types.h"
 
 namespace tk {
-
-// Error numbers of the console layer's programming-error reports.
-enum ConsoleError : int {
-  kErrOutOfData = 4,        // ReadData past the last item
-  kErrIllegalCall = 5,      // an argument outside its range
-  kErrOverflow = 6,         // RoundToInt outside the 16-bit range
-  kErrDivisionByZero = 11,  // Remainder with a divisor of 0
-  kErrBadFormat = 13,       // PrintUsing format without "#"
-};
-
-// The text of a picture format ("###", "#.#", "###.##", ...) for a value,
-// exactly as PrintUsing prints it. Singles are passed widened to double, so
-// they round as stored; halves round away from zero, and a value that rounds
-// to zero has no sign. A value too wide for the field, by any number of
-// places, prints as "%" and the number with just the places it needs
-// ("%1000" under "###"); infinities and NaN print as "%INF", "%-INF" and
-// "%NAN". Throws ProgramError for a format that is not "#"s, optionally
-// followed by "." and more "#"s, with at least one "#".
-std::string FormatUsing(std::string_view format, double value);
 
 class Console {
  public:

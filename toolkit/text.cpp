@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <limits>
 
-#include "toolkit/console.h"
 #include "toolkit/types.h"
 
 namespace tk {

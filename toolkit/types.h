@@ -88,6 +88,15 @@ class ProgramExit : public std::exception {
   int status_;
 };
 
+// Error numbers of the toolkit's programming-error reports (ProgramError).
+enum ConsoleError : int {
+  kErrOutOfData = 4,        // ReadData past the last item
+  kErrIllegalCall = 5,      // an argument outside its range
+  kErrOverflow = 6,         // RoundToInt outside the 16-bit range
+  kErrDivisionByZero = 11,  // Remainder with a divisor of 0
+  kErrBadFormat = 13,       // PrintUsing format without "#"
+};
+
 // A programming error in a call to the console layer: a numbered report that
 // ends the program (main prints it after the screen is restored).
 class ProgramError : public std::runtime_error {

@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "toolkit/console.h"
-#include "wordgame/opening_table.h"
+#include "toolkit/number_format.h"
+#include "wordgame/solver_opening.h"
 #include "wordgame/rules.h"
 
 namespace wordgame {
@@ -955,20 +955,6 @@ std::string OpeningTableSource(std::string_view table) {
          ")\";\n"
          "\n"
          "}  // namespace wordgame\n";
-}
-
-std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes) {
-  if (bytes.size() != static_cast<std::size_t>(kWordCount) * kWordLength) return std::nullopt;
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < bytes.size(); at += kWordLength) {
-    std::string word(bytes.substr(at, kWordLength));
-    for (const char c : word) {
-      if (c < 'A' || c > 'Z') return std::nullopt;
-    }
-    if (!words.empty() && words.back() >= word) return std::nullopt;
-    words.push_back(std::move(word));
-  }
-  return words;
 }
 
 std::string SolvedGameText(const SolvedGame& game) {

@@ -16,14 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace wordgame {
+#include "wordgame/rules.h"
 
-// One guess and the hit count it got.
-struct Clue {
-  std::string guess;
-  std::int16_t hits = 0;
-};
-using Clues = std::vector<Clue>;
+namespace wordgame {
 
 // The first guess of every game: the one the solver's own search picks from
 // the whole word list (a test holds it to that), so no game waits for it.
@@ -212,7 +207,7 @@ SolvedAll SolveAll(const Solver& solver, const Workers& workers,
 
 // The opening table: the solver's choice, worked out afresh, at every
 // position of its own games that has at most `clues` clues. The program
-// carries this text for its word file in wordgame/opening_table.h, made by
+// carries this text for its word file in wordgame/solver_opening.h, made by
 // make_zephor_opening (tools/); the tests make it again and compare.
 inline constexpr int kOpeningClues = 3;
 std::string OpeningTable(const std::vector<std::string>& words, const Workers& workers,
@@ -221,10 +216,6 @@ std::string OpeningTable(const std::vector<std::string>& words, const Workers& w
 std::string OpeningTableSource(std::string_view table);
 // A 64-bit digest of a word list, the same on every build.
 std::uint64_t WordsDigest(std::span<const std::string> words);
-
-// The words of a word file's bytes (six capital letters each, ascending,
-// the game's count of them), or nothing for a damaged file.
-std::optional<std::vector<std::string>> WordsOfFile(std::string_view bytes);
 
 // The reports of --solve and --solve-all.
 std::string SolvedGameText(const SolvedGame& game);

@@ -7,7 +7,6 @@
 #include "toolkit/dwindow.h"
 #include "toolkit/game_kit.h"
 #include "toolkit/keys.h"
-#include "toolkit/os_files.h"
 #include "toolkit/scancodes.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
@@ -17,7 +16,6 @@ namespace wordgame {
 
 namespace {
 
-constexpr std::string_view kWordFileName = "ZEPHOR.DAT";
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kDictionaryMark = 249;
 // After a word found with hints, in today's top words and its result line.
@@ -27,9 +25,6 @@ constexpr int kHintMarkColumn = 20;
 constexpr int kHintRow = 23;
 constexpr int kHintLeft = 22;
 constexpr int kHintWidth = 36;
-// The word file is read in four blocks of 1500 words (9000 bytes).
-constexpr int kBlockWords = 1500;
-constexpr std::uint16_t kBlockBytes = 9000;
 
 // The board: three columns of fifteen guess lines from row 3, inside the
 // frame of columns 1 and 80.
@@ -60,6 +55,61 @@ std::string HitsText(std::int16_t hits, bool isWord, int room) {
   return text;
 }
 
+// A text and where it stands on the screen.
+struct Placed {
+  int row;
+  int col;
+  std::string_view text;
+};
+
+// The title screen inside its window: the heading, the notice from the
+// stored text list, the credits and the prompt, and beside them the first
+// and the last nineteen words of the dictionary.
+constexpr Placed kTitleHead[] = {
+    {3, 28, "THE ZEPHORA WORD GAME"},
+    {5, 27, "(C) 2026 The ZEPHOR contributors"},
+    {6, 24, "Written by the ZEPHOR project team"},
+    {7, 35, "Release 3.0"},
+};
+constexpr int kNoticeRow = 10;
+constexpr int kNoticeCol = 18;
+constexpr int kNoticeLines = 7;
+constexpr Placed kTitleFoot[] = {
+    {19, 20, "The ZEPHOR team            Contributors"},
+    {20, 16, "See the README      Send comments"},
+    {21, 16, "for the details.    as the README says"},
+    {24, 29, "PRESS ANY KEY TO BEGIN"},
+};
+constexpr int kTitleWordRow = 3;
+constexpr int kTitleWords = 19;
+constexpr int kFirstWordsCol = 4;
+constexpr int kLastWordsCol = 71;
+
+// The found word's result line: its headings on the row above it.
+constexpr int kResultRow = 19;
+constexpr Placed kResultHeadings[] = {
+    {kResultRow - 1, 15, "WORD"},  {kResultRow - 1, 24, "GUESSES"},
+    {kResultRow - 1, 38, "SCORE"}, {kResultRow - 1, 48, "DIFFICULTY"},
+    {kResultRow - 1, 62, "TOTAL"},
+};
+// Today's top words: one line a word from this row.
+constexpr int kFirstTopWordRow = 8;
+
+// Where a found word's line puts its fields: the word (with its mark), the
+// guesses, the score, the difficulty and the total; the result line's
+// first, then today's top words'.
+struct WordLineColumns {
+  int word;
+  int guesses;
+  int score;
+  int difficulty;
+  int total;
+};
+constexpr std::array<WordLineColumns, 2> kWordLineColumns{{
+    {13, 26, 39, 51, 61},
+    {13, 26, 38, 50, 61},
+}};
+
 }  // namespace
 
 Zephor::Zephor(tk::Machine& machine, tk::GameOptions options)
@@ -73,13 +123,7 @@ Zephor::~Zephor() {
   machine_.SetPointerHandler(nullptr);
 }
 
-void Zephor::CreateDictionary() {
-  wordCount = kWordCount;
-  dictionary.assign((static_cast<std::size_t>(wordCount) + 1) * kWordLength, 0);
-}
-
 void Zephor::Run() {
-  CreateDictionary();
   StartUp();
   Play(Step::kChooseSecret);
 }
@@ -113,31 +157,8 @@ Zephor::Step Zephor::Dispatch(Step step) {
   return Step::kChooseSecret;
 }
 
-Zephor::View Zephor::Look() const {
-  View view;
-  view.secret = secret;
-  view.guessCount = guessCount;
-  view.guessCol = guessCol;
-  view.hits = hits;
-  view.foundFlag = foundFlag;
-  view.stopFlag = stopFlag;
-  view.playerChose = playerChose;
-  view.textAttr = textAttr;
-  view.wordValue = wordValue;
-  view.entry = entry;
-  view.topWords = topWords;
-  view.wordFilePath = wordFilePath;
-  view.wordCount = wordCount;
-  view.clues = clues;
-  view.hinted = hinted;
-  view.dictionary = dictionary;
-  return view;
-}
-
 std::string_view Zephor::Word(int i) const {
-  const auto at = static_cast<std::size_t>(i) * kWordLength;
-  if (i < 0 || at + kWordLength > dictionary.size()) return {};
-  return std::string_view(reinterpret_cast<const char*>(dictionary.data()) + at, kWordLength);
+  return dictionary_.Word(i);
 }
 
 void Zephor::Put(int row, int col, std::string_view text) {
@@ -148,11 +169,11 @@ void Zephor::Put(int row, int col, std::string_view text) {
 // --- start-up, title and help pages --------------------------------------------
 
 void Zephor::StartUp() {
-  isColor = tk::IsColor(machine_);
-  textFore = tk::kWhite;
-  textBack = isColor != 0 ? tk::kBlue : tk::kBlack;
-  textAttr = static_cast<std::int16_t>(textBack * 16 + textFore);
-  console_.SetColor(textFore, textBack);
+  isColor_ = tk::IsColor(machine_);
+  textFore_ = tk::kWhite;
+  textBack_ = isColor_ != 0 ? tk::kBlue : tk::kBlack;
+  textAttr_ = static_cast<std::int16_t>(textBack_ * 16 + textFore_);
+  console_.SetColor(textFore_, textBack_);
   console_.ClearScreen();
 
   if (options_.seed) {
@@ -161,24 +182,24 @@ void Zephor::StartUp() {
     random_.SeedRandom(console_.TimerSeconds());
   }
 
-  windowSpec = tk::WindowSpec{};
-  tk::SetWindowRect(windowSpec, {3, 14, 21, 66});
-  windowSpec.frameType = 1;
-  windowSpec.fore = textFore;
-  windowSpec.back = textBack;
-  windowSpec.explode = tk::kTrue;
-  windowSpec.shadow = 0;
-  windowSpec.titleColor = textFore;
-  windowSpec.page = 0;
-  windowSpec.noSync = 0;
+  windowSpec_ = tk::WindowSpec{};
+  tk::SetWindowRect(windowSpec_, {3, 14, 21, 66});
+  windowSpec_.frameType = 1;
+  windowSpec_.fore = textFore_;
+  windowSpec_.back = textBack_;
+  windowSpec_.explode = tk::kTrue;
+  windowSpec_.shadow = 0;
+  windowSpec_.titleColor = textFore_;
+  windowSpec_.page = 0;
+  windowSpec_.noSync = 0;
 
-  PrepareHelpPage(helpPage1, "How to Play the ZEPHORA Game", 3, 17);
+  PrepareHelpPage(helpPage1_, "How to Play the ZEPHORA Game", 3, 17);
   LoadDictionary();
-  PrepareHelpPage(helpPage2, "Strategy for the ZEPHORA Game", 3, 19);
-  PrepareHelpPage(helpPage3, "Scoring for the ZEPHORA Game", 3, 16);
+  PrepareHelpPage(helpPage2_, "Strategy for the ZEPHORA Game", 3, 19);
+  PrepareHelpPage(helpPage3_, "Scoring for the ZEPHORA Game", 3, 16);
 
   ShowTitleScreen();
-  tk::RestoreScreen(machine_, helpPage1, 0, 0);
+  tk::RestoreScreen(machine_, helpPage1_, 0, 0);
   tk::FlushKeys(machine_);
 }
 
@@ -188,34 +209,28 @@ void Zephor::PrepareHelpPage(tk::ScreenImage& page, std::string title, int first
   std::int16_t shadow = 0;
   const tk::Rect interior = tk::kFullScreenInterior;
   tk::DrawWindowBuf(console_, page, interior.top, interior.left, interior.bottom, interior.right,
-                    frameType, textFore, textBack, explode, shadow, textFore, title);
+                    frameType, textFore_, textBack_, explode, shadow, textFore_, title);
   std::string line;
   for (int i = 0; i < lines; ++i) {
     data_.ReadData(line);
-    tk::WriteText(page, line, firstRow + i, 10, textAttr);
+    tk::WriteText(page, line, firstRow + i, 10, textAttr_);
   }
 }
 
 void Zephor::ShowTitleScreen() {
   std::string title;
-  tk::DrawWindow(console_, windowSpec, title);
-  Put(3, 28, "THE ZEPHORA WORD GAME");
-  Put(5, 27, "(C) 2026 The ZEPHOR contributors");
-  Put(6, 24, "Written by the ZEPHOR project team");
-  Put(7, 35, "Release 3.0");
-  std::string line;
-  for (int row = 10; row <= 16; ++row) {
-    data_.ReadData(line);
-    Put(row, 18, line);
+  tk::DrawWindow(console_, windowSpec_, title);
+  for (const Placed& head : kTitleHead) Put(head.row, head.col, head.text);
+  std::string notice;
+  for (int i = 0; i < kNoticeLines; ++i) {
+    data_.ReadData(notice);
+    Put(kNoticeRow + i, kNoticeCol, notice);
   }
-  Put(19, 20, "The ZEPHOR team" + tk::Spaces(12) + "Contributors");
-  Put(20, 16, "See the README" + tk::Spaces(6) + "Send comments");
-  Put(21, 16, "for the details." + tk::Spaces(4) + "as the README says");
-  Put(24, 29, "PRESS ANY KEY TO BEGIN");
+  for (const Placed& foot : kTitleFoot) Put(foot.row, foot.col, foot.text);
   tk::FlushKeys(machine_);
-  for (int i = 1; i <= 19; ++i) {
-    Put(i + 2, 4, Word(i));
-    Put(i + 2, 71, Word(wordCount - 19 + i));
+  for (int i = 1; i <= kTitleWords; ++i) {
+    Put(kTitleWordRow + i - 1, kFirstWordsCol, Word(i));
+    Put(kTitleWordRow + i - 1, kLastWordsCol, Word(kWordCount - kTitleWords + i));
   }
   WaitKey();
 }
@@ -223,66 +238,25 @@ void Zephor::ShowTitleScreen() {
 // --- dictionary ---------------------------------------------------------------
 
 void Zephor::LoadDictionary() {
-  // The first candidate where something of that name exists is the word
-  // file; a folder or a device there is a damaged word file, not a reason
-  // to look further. With none, the open of the first name fails.
-  std::string name =
-      options_.dataFilePaths.empty() ? std::string(kWordFileName) : options_.dataFilePaths.front();
-  bool regular = true;
-  for (const std::string& candidate : options_.dataFilePaths) {
-    const tk::os::PathKind kind = tk::os::KindOf(candidate);
-    if (kind == tk::os::PathKind::kNothing) continue;
-    name = candidate;
-    regular = kind == tk::os::PathKind::kFile;
-    break;
-  }
-  // The file routines take names of up to 79 characters: a longer path is
-  // opened by its shorter form relative to the current folder when it has one.
-  if (name.size() > 79) name = tk::os::ShorterForm(name);
-  wordFilePath = name;
-  if (!regular) FatalDataError();
-
-  std::int16_t handle = 0;
-  std::int16_t err = 0;
-  files_.FileOpen(name, 0, 0, handle, err);
-  if (err != 0) FatalDataError();
-  const std::span<std::uint8_t> storage(dictionary);
-  for (int b = 0; b <= 3; ++b) {
-    const auto at = static_cast<std::size_t>(b * kBlockWords + 1) * kWordLength;
-    std::uint16_t done = 0;
-    std::int16_t readErr = 0;
-    // The last block holds words 4501 to 5608: the span stops the read there.
-    files_.FileRead(handle, storage.subspan(at), kBlockBytes, done, readErr);
-  }
-  files_.FileClose(handle);
-  if (tk::CompareText(Word(1), "ABACUS") != 0 || tk::CompareText(Word(wordCount), "ZYGOTE") != 0) {
-    FatalDataError();
-  }
-  // Every word is printed or compared as letters: a file with any other byte
-  // in its words is damaged, so nothing else can reach the screen.
-  if (!WordsAreLetters()) FatalDataError();
-}
-
-bool Zephor::WordsAreLetters() const {
-  for (std::size_t i = kWordLength; i < dictionary.size(); ++i) {
-    if (dictionary[i] < 'A' || dictionary[i] > 'Z') return false;
-  }
-  return true;
+  WordFileRead read = ReadWordFile(options_.dataFilePaths);
+  wordFilePath_ = read.path;
+  if (!read.dictionary) FatalDataError();
+  dictionary_ = std::move(*read.dictionary);
 }
 
 std::int16_t Zephor::FindWord() {
-  return SearchWords(dictionary, wordCount, guess);
+  return SearchWords(dictionary_.Elements(), kWordCount, guess_);
 }
 
 std::string Zephor::PickRandomWord() {
-  return std::string(Word(PickWordIndex(random_.RandomNumber(), wordCount)));
+  return std::string(Word(PickWordIndex(random_.RandomNumber(), kWordCount)));
 }
 
 void Zephor::FatalDataError() {
   console_.ClearScreen();
-  tk::SetWindowRect(windowSpec, {8, 10, 16, 70});
+  tk::SetWindowRect(windowSpec_, {8, 10, 16, 70});
   std::string title = "FATAL ERROR!!";
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::DrawWindow(console_, windowSpec_, title);
   console_.PlayTone(3000, 1.0F);
   Put(10, 20, "The data file (ZEPHOR.DAT) required for");
   Put(12, 20, "this program is either missing or damaged.");
@@ -305,7 +279,7 @@ std::string Zephor::WaitKey() {
 }
 
 void Zephor::EnterWord(std::int16_t enableKeys) {
-  entry.clear();
+  entry_.clear();
   for (;;) {
     pressWait_ = enableKeys != 0 ? PressView::Waiting::kGuess : PressView::Waiting::kEntry;
     const tk::KeyCode key = tk::WaitForKey(machine_);
@@ -314,7 +288,7 @@ void Zephor::EnterWord(std::int16_t enableKeys) {
     if (ascii == 0 && enableKeys != 0) {
       if (key.scan == tk::kScanF1) ShowHelpPages();
       if (key.scan == tk::kScanF10) {
-        stopFlag = tk::kTrue;
+        stopFlag_ = tk::kTrue;
         return;
       }
     }
@@ -326,98 +300,97 @@ void Zephor::EnterWord(std::int16_t enableKeys) {
       continue;
     }
     if (code == 8) {
-      if (entry.empty()) {
+      if (entry_.empty()) {
         tk::ErrorBeep(console_);
       } else {
         std::int16_t row = 0;
         std::int16_t col = 0;
         tk::EraseLeft(machine_, row, col);
         console_.Locate(row, col);
-        entry = tk::LeftOf(entry, tk::Length(entry) - 1);
+        entry_ = tk::LeftOf(entry_, tk::Length(entry_) - 1);
       }
-    } else if (tk::Length(entry) >= kWordLength) {
+    } else if (tk::Length(entry_) >= kWordLength) {
       tk::ErrorBeep(console_);
     } else if (tk::FindText(kAlphabet, k) > 0) {
       console_.PrintText(k);
-      entry = tk::Concat(entry, k);
+      entry_ = tk::Concat(entry_, k);
     }
   }
 }
 
 void Zephor::ShowHelpPages() {
   console_.Locate(std::nullopt, std::nullopt, 0);
-  tk::SaveScreen(machine_, savedScreen, 0, 0);
-  const std::array<const tk::ScreenImage*, 3> pages{&helpPage1, &helpPage2, &helpPage3};
+  tk::SaveScreen(machine_, savedScreen_, 0, 0);
+  const std::array<const tk::ScreenImage*, 3> pages{&helpPage1_, &helpPage2_, &helpPage3_};
   for (std::size_t i = 0; i < pages.size(); ++i) {
     tk::RestoreScreen(machine_, *pages[i], 0, 0);
     tk::PrintAt(machine_,
                 i + 1 < pages.size() ? "HIT ANY KEY TO CONTINUE" : "HIT ANY KEY TO RETURN", 23, 29,
-                textAttr, 0, 0);
-    keyChar = WaitKey();
+                textAttr_, 0, 0);
+    keyChar_ = WaitKey();
   }
   console_.Locate(std::nullopt, std::nullopt, 1);
-  tk::RestoreScreen(machine_, savedScreen, 0, 0);
+  tk::RestoreScreen(machine_, savedScreen_, 0, 0);
 }
 
-// --- secret word and difficulty -------------------------------------------------
+// --- secret word -------------------------------------------------
 
 Zephor::Step Zephor::ChooseSecret() {
-  std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  windowSpec.frameType = 1;
-  windowSpec.explode = tk::kTrue;
-  tk::DrawWindow(console_, windowSpec, title);
-  playerChose = tk::kFalse;
-  Put(22, 22, "Hit Y to choose the next word yourself.");
-  Put(23, 20, "Hit another key to let the computer choose.");
-  keyChar = WaitKey();
-  if (keyChar != "Y") {
-    secret = tk::Fixed(PickRandomWord(), kWordLength);
+  if (options_.dailyDay) {
+    // The day's word for everyone: no question of who sets it.
+    BeginRound(tk::Fixed(std::string(Word(tk::DailyWordIndex(*options_.dailyDay, kWordCount))),
+                         kWordLength));
+    playerChose_ = tk::kFalse;
     return Step::kStartWord;
   }
-  windowSpec.frameType = 2;
-  windowSpec.explode = tk::kTrue;
+  std::string title;
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  windowSpec_.frameType = 1;
+  windowSpec_.explode = tk::kTrue;
+  tk::DrawWindow(console_, windowSpec_, title);
+  playerChose_ = tk::kFalse;
+  Put(22, 22, "Hit Y to choose the next word yourself.");
+  Put(23, 20, "Hit another key to let the computer choose.");
+  keyChar_ = WaitKey();
+  if (keyChar_ != "Y") {
+    BeginRound(tk::Fixed(PickRandomWord(), kWordLength));
+    return Step::kStartWord;
+  }
+  windowSpec_.frameType = 2;
+  windowSpec_.explode = tk::kTrue;
   tk::ErrorBeep(console_);
-  tk::DrawWindow(console_, windowSpec, title);
-  windowSpec.frameType = 1;
+  tk::DrawWindow(console_, windowSpec_, title);
+  windowSpec_.frameType = 1;
   Put(22, 24, "Enter the secret ZEPHORA word");
   for (;;) {
     console_.Locate(23, 37, 1);
     EnterWord(tk::kFalse);
-    if (tk::Length(entry) == kWordLength) break;
+    if (tk::Length(entry_) == kWordLength) break;
     tk::ClearSpan(machine_, 37, 43);
     tk::ErrorBeep(console_);
   }
   console_.Locate(std::nullopt, std::nullopt, 0);
-  secret = tk::Fixed(entry, kWordLength);
-  playerChose = tk::kTrue;
+  BeginRound(tk::Fixed(entry_, kWordLength));
+  playerChose_ = tk::kTrue;
   return Step::kStartWord;
 }
 
-void Zephor::RateDifficulty() {
-  difficulty = RateLetters(secretCode, letterCount);
+void Zephor::BeginRound(std::string secret) {
+  round_ = StartRound(secret);
+  board_ = Board{};
 }
 
 // --- guess loop -------------------------------------------------------------------
 
 Zephor::Step Zephor::StartWord() {
-  secretCode = CodesOf(secret);
-  wordValue = kStartValue;
-  guessCount = 0;
-  guessRow = kFirstGuessRow;
-  guessCol = kGuessColumns[0];
-  lineWidths.fill(0);
-  clues.clear();
-  hinted = false;
-  hintShown = false;
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kFullScreenInterior);
-  windowSpec.frameType = 1;
-  windowSpec.explode = 0;
-  tk::DrawWindow(console_, windowSpec, title);
-  tk::SetWindowRect(windowSpec, {23, 22, 23, 57});
-  windowSpec.explode = 0;
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, tk::kFullScreenInterior);
+  windowSpec_.frameType = 1;
+  windowSpec_.explode = 0;
+  tk::DrawWindow(console_, windowSpec_, title);
+  tk::SetWindowRect(windowSpec_, {23, 22, 23, 57});
+  windowSpec_.explode = 0;
+  tk::DrawWindow(console_, windowSpec_, title);
   PrintHelpLine();
   return Step::kNextGuess;
 }
@@ -427,14 +400,10 @@ void Zephor::PrintHelpLine() {
 }
 
 void Zephor::ShowHint() {
-  if (!solver_) {
-    std::vector<std::string> words;
-    for (int i = 1; i <= wordCount; ++i) words.emplace_back(Word(i));
-    solver_ = std::make_unique<Solver>(std::move(words));
-  }
-  const std::vector<int> candidates = solver_->Candidates(clues);
+  if (!solver_) solver_ = std::make_unique<Solver>(dictionary_.SortedWords());
+  const std::vector<int> candidates = solver_->Candidates(round_.clues);
   const std::size_t left = candidates.size();
-  const Solver::Choice next = solver_->Next(clues, candidates);
+  const Solver::Choice next = solver_->Next(round_.clues, candidates);
   std::string text;
   if (left == 0) {
     text = "No word fits - try " + next.guess;
@@ -451,29 +420,29 @@ void Zephor::ShowHint() {
   line.resize(static_cast<std::size_t>(kHintWidth), ' ');
   Put(kHintRow, kHintLeft, line);
   console_.Locate(row, col, 1);
-  hinted = true;
-  hintShown = true;
+  round_.hinted = true;
+  board_.hintShown = true;
 }
 
 Zephor::Step Zephor::NextGuess() {
-  guessCount = static_cast<std::int16_t>(guessCount + 1);
+  CountGuess(round_);
   return Step::kAskGuess;
 }
 
 std::size_t Zephor::GuessPlace() const {
   std::size_t column = 0;
-  while (column + 1 < kGuessColumns.size() && kGuessColumns[column] != guessCol) ++column;
-  const int row = std::clamp<int>(guessRow - kFirstGuessRow, 0, kGuessesPerColumn - 1);
+  while (column + 1 < kGuessColumns.size() && kGuessColumns[column] != board_.guessCol) ++column;
+  const int row = std::clamp<int>(board_.guessRow - kFirstGuessRow, 0, kGuessesPerColumn - 1);
   return column * kGuessesPerColumn + static_cast<std::size_t>(row);
 }
 
 void Zephor::PrintGuessPrompt() {
-  console_.Locate(guessRow, guessCol, 1);
+  console_.Locate(board_.guessRow, board_.guessCol, 1);
   // The place is blanked as wide as the longest line it held: a guess
   // number of four digits or more pushes the mark further right.
-  const int width = std::max<int>(kGuessLineCells, lineWidths[GuessPlace()]);
-  tk::ClearSpan(machine_, guessCol, std::min(guessCol + width - 1, kLastBoardColumn));
-  const std::string digits = tk::TrimLeft(tk::NumberText(guessCount));
+  const int width = std::max<int>(kGuessLineCells, board_.lineWidths[GuessPlace()]);
+  tk::ClearSpan(machine_, board_.guessCol, std::min(board_.guessCol + width - 1, kLastBoardColumn));
+  const std::string digits = tk::TrimLeft(tk::NumberText(round_.guesses));
   console_.PrintText("Guess");
   console_.PrintSpaces(3 - tk::Length(digits));
   console_.PrintText(digits);
@@ -483,63 +452,73 @@ void Zephor::PrintGuessPrompt() {
 Zephor::Step Zephor::AskGuess() {
   PrintGuessPrompt();
   EnterWord(tk::kTrue);
-  if (stopFlag != 0) return Step::kStopWord;
-  guess = entry;
+  if (stopFlag_ != 0) return Step::kStopWord;
+  guess_ = entry_;
   console_.Locate(std::nullopt, std::nullopt, 0);
-  if (tk::Length(guess) == kWordLength) return Step::kScoreGuess;
+  if (tk::Length(guess_) == kWordLength) return Step::kScoreGuess;
   tk::ErrorBeep(console_);
   return Step::kAskGuess;
 }
 
 Zephor::Step Zephor::ScoreGuess() {
-  hits = CountHits(guess, secretCode);
-  foundFlag = FindWord();
-  clues.push_back({guess, hits});
+  foundFlag_ = FindWord();
+  hits_ = wordgame::ScoreGuess(round_, guess_, foundFlag_ != 0);
   // The count and the mark never reach the board's frame.
   const int room = kLastBoardColumn - machine_.CursorCol();
-  console_.PrintText(HitsText(hits, foundFlag != 0, room));
-  lineWidths[GuessPlace()] = static_cast<std::int16_t>(machine_.CursorCol() + 1 - guessCol);
-  if (hintShown) {
+  console_.PrintText(HitsText(hits_, foundFlag_ != 0, room));
+  board_.lineWidths[GuessPlace()] =
+      static_cast<std::int16_t>(machine_.CursorCol() + 1 - board_.guessCol);
+  if (board_.hintShown) {
     // The hint served its guess: the box shows the keys again.
     const int row = machine_.CursorRow() + 1;
     const int col = machine_.CursorCol() + 1;
     Put(kHintRow, kHintLeft, std::string(static_cast<std::size_t>(kHintWidth), ' '));
     PrintHelpLine();
     console_.Locate(row, col);
-    hintShown = false;
+    board_.hintShown = false;
   }
-  if (hits == kWordLength) return Step::kShowWin;
-  guessRow = static_cast<std::int16_t>(guessRow + 1);
-  if (guessCount % kGuessesPerColumn == 0) {
-    guessRow = kFirstGuessRow;
+  if (hits_ == kWordLength) return Step::kShowWin;
+  board_.guessRow = static_cast<std::int16_t>(board_.guessRow + 1);
+  if (round_.guesses % kGuessesPerColumn == 0) {
+    board_.guessRow = kFirstGuessRow;
     ShiftGuessColumn();
   }
-  wordValue = ValueAfterGuess(wordValue, foundFlag != 0);
   return Step::kNextGuess;
 }
 
 Zephor::Step Zephor::StopWord() {
+  ReportWord(false);
+  ReportDaily(false);
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  windowSpec.explode = tk::kTrue;
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  windowSpec_.explode = tk::kTrue;
+  tk::DrawWindow(console_, windowSpec_, title);
   Put(22, 25, "Hit Y to see the secret word.");
   Put(23, 25, "Hit any other key to continue.");
-  keyChar = WaitKey();
+  keyChar_ = WaitKey();
   console_.Locate(22, 25);
   tk::ClearSpan(machine_, 25, 55);
-  if (keyChar == "Y") {
-    Put(22, 31, "The word is " + secret);
+  if (keyChar_ == "Y") {
+    Put(22, 31, "The word is " + round_.secret);
   } else {
     Put(22, 31, "YOU'LL NEVER KNOW!");
   }
-  Put(23, 19, "Hit Q to quit.  Any other key for a new word.");
-  keyChar = WaitKey();
-  if (keyChar == "Q") {
+  if (options_.dailyDay) {
+    // One word a day: whatever the key, the program ends.
+    console_.Locate(23, 19);
+    tk::ClearSpan(machine_, 19, 62);
+    Put(23, 31, "Hit any key to quit.");
+    WaitKey();
     console_.ClearScreen();
     console_.EndProgram();
   }
-  stopFlag = tk::kFalse;
+  Put(23, 19, "Hit Q to quit.  Any other key for a new word.");
+  keyChar_ = WaitKey();
+  if (keyChar_ == "Q") {
+    console_.ClearScreen();
+    console_.EndProgram();
+  }
+  stopFlag_ = tk::kFalse;
   return Step::kChooseSecret;
 }
 
@@ -549,16 +528,16 @@ void Zephor::ShiftGuessColumn() {
     const char* marker;
     int markerColumn;
   };
-  // Indexed by (guessCount / 15) mod 3, as kGuessColumns is.
+  // Indexed by (guesses / 15) mod 3, as kGuessColumns is.
   static constexpr std::array<Shift, 3> kShifts{{
       {28, "<<", 26},
       {27, ">>", 28},
       {54, ">>", 55},
   }};
-  const int k = guessCount / kGuessesPerColumn;
+  const int k = round_.guesses / kGuessesPerColumn;
   const int t = ((k % 3) + 3) % 3;  // a wrapped, negative count still picks a column
   const Shift& shift = kShifts[static_cast<std::size_t>(t)];
-  guessCol = kGuessColumns[static_cast<std::size_t>(t)];
+  board_.guessCol = kGuessColumns[static_cast<std::size_t>(t)];
   if (t == 0) {
     for (int x = 76; x >= 28; --x) {
       Put(19, x, "<");
@@ -573,10 +552,10 @@ void Zephor::ShiftGuessColumn() {
     Put(y + 1, shift.arrow, " ");
   }
   Put(4, shift.arrow, " ");
-  console_.SetColor(textFore + 16);
+  console_.SetColor(textFore_ + 16);
   Put(3, shift.markerColumn, shift.marker);
   tk::PauseTicks(machine_, 14);
-  console_.SetColor(textFore);
+  console_.SetColor(textFore_);
   Put(3, shift.markerColumn, "  ");
   tk::FlushKeys(machine_);
 }
@@ -586,97 +565,112 @@ void Zephor::ShiftGuessColumn() {
 // 1. The found word's result line: word, guesses, score, difficulty, total.
 void Zephor::ShowResultLine() {
   std::string title;
-  tk::SetWindowRect(windowSpec, {19, 10, 19, 70});
-  windowSpec.explode = tk::kTrue;
-  tk::DrawWindow(console_, windowSpec, title);
-  Put(18, 15, "WORD");
-  Put(18, 24, "GUESSES");
-  Put(18, 38, "SCORE");
-  Put(18, 48, "DIFFICULTY");
-  Put(18, 62, "TOTAL");
-  Put(19, 13, currentWord);
-  if (hinted) Put(19, kHintMarkColumn, kHintMark);
-  console_.Locate(19, 26);
-  console_.PrintUsing("###", guessCount);
-  console_.Locate(19, 39);
-  console_.PrintUsing("###", wordValue);
-  RateDifficulty();
-  console_.Locate(19, 51);
-  console_.PrintUsing("#.#", difficulty);
-  total = WordTotal(wordValue, difficulty);
-  console_.Locate(19, 61);
-  console_.PrintUsing("###.##", total);
+  tk::SetWindowRect(windowSpec_, {kResultRow, 10, kResultRow, 70});
+  windowSpec_.explode = tk::kTrue;
+  tk::DrawWindow(console_, windowSpec_, title);
+  for (const Placed& heading : kResultHeadings) Put(heading.row, heading.col, heading.text);
+  PrintWordLine(kResultRow, WordLine::kResult, found_, round_.value);
+}
+
+void Zephor::PrintWordLine(int row, WordLine kind, const TopWord& line, float score) {
+  const WordLineColumns& at = kWordLineColumns[static_cast<std::size_t>(kind)];
+  Put(row, at.word, line.word);
+  if (line.hinted) Put(row, kHintMarkColumn, kHintMark);
+  console_.Locate(row, at.guesses);
+  console_.PrintUsing("###", line.guesses);
+  console_.Locate(row, at.score);
+  console_.PrintUsing("###", score);
+  console_.Locate(row, at.difficulty);
+  console_.PrintUsing("#.#", line.difficulty);
+  console_.Locate(row, at.total);
+  console_.PrintUsing("###.##", line.total);
 }
 
 Zephor::Step Zephor::ShowWin() {
-  currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
-  wordValue = ScoreOf(wordValue);
+  found_ = FoundWord(round_, playerChose_ != 0);
+  round_.value = ScoreOf(round_.value);
   ShowResultLine();
+  ReportWord(true);
+  ReportDaily(true);
   // 2. The found message, until a key.
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  tk::DrawWindow(console_, windowSpec_, title);
   Put(22, 34, "YOU GUESSED IT!");
   Put(23, 30, "Hit any key to continue");
   WaitKey();
   return Step::kShowTopWords;
 }
 
+void Zephor::ReportWord(bool found) const {
+  if (!options_.results.word) return;
+  tk::WordResult result;
+  result.word = round_.secret;
+  result.playerSet = playerChose_ != 0;
+  result.found = found;
+  result.guesses = static_cast<int>(round_.clues.size());
+  result.score = found ? found_.score : 0;
+  result.total = found ? found_.total : 0.0F;
+  result.hintsUsed = round_.hinted;
+  result.hits.reserve(round_.clues.size());
+  for (const Clue& clue : round_.clues) result.hits.push_back(clue.hits);
+  options_.results.word(result);
+}
+
 Zephor::Step Zephor::ShowTopWords() {
   // 3. The table's window over the guess lines, and its heading.
   std::string title;
-  tk::SetWindowRect(windowSpec, {3, 3, 16, 78});
-  windowSpec.frameType = 0;
-  tk::DrawWindow(console_, windowSpec, title);
-  windowSpec.frameType = 1;
+  tk::SetWindowRect(windowSpec_, {3, 3, 16, 78});
+  windowSpec_.frameType = 0;
+  tk::DrawWindow(console_, windowSpec_, title);
+  windowSpec_.frameType = 1;
 
-  tk::SetWindowRect(windowSpec, {4, 10, 13, 70});
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, {4, 10, 13, 70});
+  tk::DrawWindow(console_, windowSpec_, title);
   Put(4, 32, "TODAY'S TOP WORDS");
   Put(6, 15, "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
 
   // 4. The found word entered in its place, then every entry listed.
-  TopWord won;
-  won.word = currentWord;
-  won.guesses = guessCount;
-  won.score = tk::RoundToInt(wordValue);
-  won.difficulty = difficulty;
-  won.total = total;
-  won.hinted = hinted;
-  InsertTopWord(topWords, won);
-
-  for (std::size_t k = 0; k < topWords.size(); ++k) {
-    const TopWord& line = topWords[k];
+  InsertTopWord(topWords_, found_);
+  for (std::size_t k = 0; k < topWords_.size(); ++k) {
+    const TopWord& line = topWords_[k];
     if (line.total == 0.0F) break;
-    const int row = static_cast<int>(k) + 8;
-    Put(row, 13, line.word);
-    if (line.hinted) Put(row, kHintMarkColumn, kHintMark);
-    console_.Locate(row, 26);
-    console_.PrintUsing("###", line.guesses);
-    console_.Locate(row, 38);
-    console_.PrintUsing("###", line.score);
-    console_.Locate(row, 50);
-    console_.PrintUsing("#.#", line.difficulty);
-    console_.Locate(row, 61);
-    console_.PrintUsing("###.##", line.total);
+    PrintWordLine(kFirstTopWordRow + static_cast<int>(k), WordLine::kTopWords, line, line.score);
   }
   return Step::kPlayAgain;
 }
 
 Zephor::Step Zephor::PlayAgain() {
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  windowSpec.explode = 1;
-  tk::DrawWindow(console_, windowSpec, title);
-  windowSpec.explode = 0;
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  windowSpec_.explode = 1;
+  tk::DrawWindow(console_, windowSpec_, title);
+  windowSpec_.explode = 0;
+  if (options_.dailyDay) {
+    // The day's word is found: no other word is offered.
+    Put(22, 28, "A NEW WORD COMES TOMORROW");
+    Put(23, 31, "Hit any key to quit.");
+    WaitKey();
+    console_.ClearScreen();
+    console_.EndProgram();
+  }
   Put(22, 32, "CARE TO PLAY AGAIN?");
   Put(23, 20, "Hit Q to quit, any other key for a new word");
-  keyChar = WaitKey();
-  if (keyChar == "Q") {
+  keyChar_ = WaitKey();
+  if (keyChar_ == "Q") {
     console_.ClearScreen();
     console_.EndProgram();
   }
   return Step::kChooseSecret;
+}
+
+void Zephor::ReportDaily(bool found) const {
+  if (!options_.dailyDay || !options_.dailyDone) return;
+  tk::DailyResult result;
+  result.won = found;
+  result.hints = round_.hinted;
+  for (const Clue& clue : round_.clues) result.hits.push_back(clue.hits);
+  options_.dailyDone(result);
 }
 
 }  // namespace wordgame

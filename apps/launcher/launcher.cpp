@@ -22,6 +22,10 @@
 #include <system_error>
 #include <vector>
 
+#include "apps/launcher/daily_file.h"
+#include "apps/launcher/daily_run.h"
+#include "apps/records/records.h"
+#include "apps/records/records_file.h"
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
 #include "frontends/sound/tone_player.h"
@@ -43,9 +47,16 @@ struct Parsed {
   bool mute = false;
   bool noBell = false;
   bool noMouse = false;
-  std::string keys;  // key script text for the headless host
-  std::string tail;  // the command tail
+  bool records = false;
+  bool json = false;
+  bool noRecords = false;
+  std::string recordsFile;
+  std::string keys;        // key script text for the headless host
+  bool keyScript = false;  // --keys or --type given
+  std::string tail;        // the command tail
   ProgramArgs programArgs;
+  bool daily = false;
+  std::optional<tk::Date> date;  // --date's, for the daily game
 };
 
 // Key scripts are read up to this size: a longer one (or an endless device
@@ -179,6 +190,7 @@ const Option kOptions[] = {
            break;
        }
        p.headless = true;
+       p.keyScript = true;
        return "";
      }},
     {"--type", "", "KEYS",
@@ -192,6 +204,41 @@ const Option kOptions[] = {
        }
        p.keys += text;
        p.headless = true;
+       p.keyScript = true;
+       return "";
+     }},
+    {"--records", "", "", "print the lifetime records as tables and exit",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.records = true;
+       return "";
+     }},
+    {"--json", "", "", "with --records: print them as JSON",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.json = true;
+       return "";
+     }},
+    {"--records-file", "", "FILE",
+     "keep the records in FILE (and read them from it with\n"
+     "--records); key-script runs keep records only with this",
+     [](Parsed& p, const std::string& path) -> std::string {
+       if (path.empty()) return "--records-file needs a file name";
+       p.recordsFile = path;
+       return "";
+     }},
+    {"--no-records", "", "", "keep no records of this run",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.noRecords = true;
+       return "";
+     }},
+    {"--daily", "", "", "play the day's game: the same for everyone on the same date",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.daily = true;
+       return "";
+     }},
+    {"--date", "", "YYYY-MM-DD", "with --daily: play the game of another day",
+     [](Parsed& p, const std::string& text) -> std::string {
+       p.date = tk::ParseDate(text);
+       if (!p.date) return "--date needs a date as YYYY-MM-DD, not '" + text + "'";
        return "";
      }},
     {"--help", "", "", "show this help",
@@ -331,10 +378,103 @@ int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn
   }
 }
 
+// The records file this run uses: --records-file, or the default place;
+// "" with the reason in `problem` when there is none.
+std::string RecordsPath(const Parsed& p, records::Game game, bool makeFolder,
+                        std::string& problem) {
+  if (!p.recordsFile.empty()) return p.recordsFile;
+  const records::Place place =
+      records::DefaultPlace(game, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (place.path.empty()) {
+    problem = place.problem;
+    return "";
+  }
+  if (makeFolder && !records::MakeFolders(place.folder, problem)) return "";
+  return place.path;
+}
+
+// --records: the figures of the file, as tables or JSON.
+int PrintRecords(const Parsed& p, const ProgramInfo& info) {
+  std::string problem;
+  const std::string path = RecordsPath(p, *info.records, false, problem);
+  if (path.empty()) {
+    std::cerr << info.name << ": no records: " << problem << "\n";
+    return 1;
+  }
+  records::RecordsFile file(path, *info.records);
+  std::vector<std::string> notes;
+  const std::optional<records::Book> book = file.Load(notes);
+  for (const std::string& note : notes) std::cerr << info.name << ": " << note << "\n";
+  if (!book) return 1;
+  std::string error;
+  const std::string text = p.json ? records::FiguresJson(*book) : records::Tables(*book);
+  if (WriteOut(text, error)) return 0;
+  std::cerr << info.name << ": " << error << "\n";
+  return 1;
+}
+
+// The keeper of this run's results: none for a key script unless
+// --records-file names a file, nor with --no-records.
+std::unique_ptr<records::Keeper> MakeKeeper(const Parsed& p, const ProgramInfo& info) {
+  if (!info.records || p.noRecords || (p.headless && p.recordsFile.empty())) return nullptr;
+  std::string problem;
+  std::string path = RecordsPath(p, *info.records, true, problem);
+  return std::make_unique<records::Keeper>(*info.records, std::move(path), problem, p.game.seed);
+}
+
+void PrintNotes(const records::Keeper* keeper, const ProgramInfo& info) {
+  if (keeper == nullptr) return;
+  for (const std::string& note : keeper->Notes()) std::cerr << info.name << ": " << note << "\n";
+}
+
+// The daily game's start: the day, and whether it was played. Returns a
+// status to end with before any game, or none to play.
+std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
+                              std::unique_ptr<DailyRun>& daily) {
+  if (!p.daily) {
+    std::cerr << info.name << ": --date goes with --daily\n";
+    return 2;
+  }
+  if (info.dailyLine == nullptr) {
+    std::cerr << info.name << ": has no daily game\n";
+    return 2;
+  }
+  if (p.game.seed) {
+    std::cerr << info.name << ": --daily plays the day's game, which takes no --seed\n";
+    return 2;
+  }
+  // A key-script run keeps nothing of the player's.
+  std::unique_ptr<DailyStore> store;
+  const std::string path = DailyFilePath(info.name);
+  if (!p.headless && !path.empty()) store = OpenDailyFile(path);
+  daily = std::make_unique<DailyRun>(info.name, info.dailyLine, std::move(store));
+  return daily->Begin(p.date, p.game, std::cout, std::cerr);
+}
+
 }  // namespace
 
 std::string_view Version() {
   return GAMES_VERSION;
+}
+
+std::string OptionTable(const ProgramInfo& info) {
+  // Tabs and line feeds separate the fields and the rows: a help text's line
+  // feeds become blanks.
+  const auto row = [](std::string_view name, std::string_view alias, std::string_view value,
+                      std::string_view help) {
+    std::string line;
+    line.append(name).append("\t").append(alias).append("\t").append(value).append("\t");
+    for (const char c : help) line += (c == '\n' || c == '\t') ? ' ' : c;
+    return line + "\n";
+  };
+  std::string table;
+  for (const Option& option : kOptions) {
+    table += row(option.name, option.alias, option.value, option.help);
+  }
+  for (const ProgramOption& option : info.options) {
+    table += row(option.name, "", option.value, option.help);
+  }
+  return table;
 }
 
 std::vector<std::string> DataFilePaths(std::string_view fileName) {
@@ -353,6 +493,16 @@ std::vector<std::string> DataFilePaths(std::string_view fileName) {
 }
 
 int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
+#ifdef GAMES_LAUNCHER_OPTION_TABLE
+  // The build's copy of a program that only lists its options, from which
+  // the manual pages are made (apps/launcher/CMakeLists.txt).
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  static_cast<void>(game);
+  std::cout << OptionTable(info);
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+#endif
   Parsed p;
   if (!info.dataFile.empty()) p.game.dataFilePaths = DataFilePaths(info.dataFile);
   std::string error;
@@ -373,7 +523,32 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     return 1;
   }
 
+  if (!info.takesTail && !p.tail.empty()) {
+    std::cerr << info.name << ": takes no command tail, not '" << p.tail << "'\n";
+    return 2;
+  }
+  if (p.json && !p.records) {
+    std::cerr << info.name << ": --json goes with --records\n";
+    return 2;
+  }
+  if (p.records) {
+    if (!info.records) {
+      std::cerr << info.name << ": this program keeps no records\n";
+      return 2;
+    }
+    return PrintRecords(p, info);
+  }
+
   if (!p.programArgs.empty() && info.command) {
+    // The program's own command plays no game: what would choose how to
+    // show or drive one is a mistake, not something to ignore.
+    const std::string& own = p.programArgs.front().first;
+    if (p.window || p.keyScript) {
+      std::cerr << info.name << ": " << own << " plays no game, so "
+                << (p.window ? "--window" : "a key script (--keys, --type)")
+                << " has no use with it\n";
+      return 2;
+    }
     try {
       if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
     } catch (const std::exception& failure) {
@@ -382,12 +557,21 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     }
   }
 
+  std::unique_ptr<DailyRun> daily;
+  if (p.daily || p.date) {
+    if (const std::optional<int> done = StartDaily(p, info, daily)) return *done;
+  }
+
   std::string report;
   int status = 0;
   if (p.window && p.headless) {
     std::cerr << info.name << ": --window and --headless (or --keys, --type) exclude each other\n";
     return 2;
   }
+  // The records are written as games end; what went wrong is said after
+  // the game, on the restored terminal.
+  const std::unique_ptr<records::Keeper> keeper = MakeKeeper(p, info);
+  if (keeper) p.game.results = keeper->Sink();
   if (p.window) {
     try {
       window::WindowOptions options;
@@ -429,6 +613,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     if (machine && !WriteOut(headless::ScreenText(*machine), error)) {
       if (!report.empty()) std::cerr << report << "\n";
       std::cerr << info.name << ": the final screen was lost: " << error << "\n";
+      PrintNotes(keeper.get(), info);
       return status != 0 ? status : 1;
     }
   } else {
@@ -454,12 +639,15 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     }
     // The host is gone and the terminal restored: end as the signal would.
     if (quitSignal != 0) {
+      PrintNotes(keeper.get(), info);
       std::signal(quitSignal, SIG_DFL);
       std::raise(quitSignal);
       return 128 + quitSignal;
     }
   }
   if (!report.empty()) std::cerr << report << "\n";
+  if (daily) daily->End(std::cout, std::cerr);
+  PrintNotes(keeper.get(), info);
   return status;
 }
 

@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   launcher::ProgramInfo info;
   info.name = "valdor";
+  info.records = records::Game::kValdor;
   info.title = "VALDOR: a fan-layout patience game for the 80x25 text screen.";
   info.tailHelp =
       "Command tail: a B anywhere in it (valdor /b, or valdor b) turns colour off.\n"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   info.command = [](const launcher::ProgramArgs& args,
                     const tk::GameOptions& options) -> std::optional<int> {
     bool solve = false;
-    std::string limit;
+    std::optional<std::string> limit;
     for (const auto& [name, value] : args) {
       if (name == "--solve") solve = true;
       if (name == "--solve-limit") limit = value;
@@ -46,8 +47,11 @@ int main(int argc, char** argv) {
       std::cerr << "valdor: --solve needs --seed N: the deal to solve\n";
       return solitaire::kSolveUsage;
     }
-    return solitaire::SolveCommand(*options.seed, limit, std::cout, std::cerr);
+    return solitaire::SolveCommand(*options.seed,
+                                   limit ? std::optional<std::string_view>(*limit) : std::nullopt,
+                                   std::cout, std::cerr);
   };
+  info.dailyLine = tk::ValdorDailyLine;
   return launcher::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     solitaire::Valdor game(machine, options);
     game.Run();

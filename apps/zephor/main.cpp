@@ -1,11 +1,8 @@
 // zephor: the word game on the terminal (or headless for scripting), and
 // the solver's reports.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,53 +10,27 @@
 #include <vector>
 
 #include "apps/launcher/launcher.h"
-#include "toolkit/text.h"
-#include "wordgame/solver.h"
+#include "wordgame/solve_command.h"
 #include "wordgame/zephor.h"
 
 namespace {
 
-// The words of the first word file that exists among `paths`, or none when
-// it is missing or damaged.
-std::optional<std::vector<std::string>> ReadWords(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) continue;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return wordgame::WordsOfFile(bytes);
-  }
-  return std::nullopt;
-}
-
 std::optional<int> SolveCommand(const launcher::ProgramArgs& args, const tk::GameOptions& options) {
-  const auto words = ReadWords(options.dataFilePaths);
-  if (!words) {
-    std::cerr << "zephor: the word file ZEPHOR.DAT is missing or damaged\n";
-    return 1;
-  }
-  const wordgame::Solver solver(*words);
+  std::vector<wordgame::SolveRequest> requests;
   for (const auto& [name, value] : args) {
-    if (name == "--solve") {
-      const std::string secret = tk::UpperCase(value);
-      if (secret.size() != 6 ||
-          secret.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) {
-        std::cerr << "zephor: --solve needs a word of six letters, not '" << value << "'\n";
-        return 2;
-      }
-      std::cout << wordgame::SolvedGameText(wordgame::SolveWord(solver, secret));
-    } else if (name == "--solve-all") {
-      const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-      const auto workers = [threads](const std::function<void()>& work) {
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
-      };
-      std::cout << wordgame::SolvedAllText(wordgame::SolveAll(solver, workers), threads);
-    }
+    if (name == "--solve") requests.push_back({wordgame::SolveRequest::Kind::kWord, value});
+    if (name == "--solve-all") requests.push_back({wordgame::SolveRequest::Kind::kAll, ""});
   }
-  return 0;
+  // --solve-all runs one worker a processor core.
+  const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+  const auto workers = [threads](const std::function<void()>& work) {
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+  };
+  return wordgame::SolveCommand(requests, options.dataFilePaths, workers, threads, std::cout,
+                                std::cerr);
 }
 
 }  // namespace
@@ -67,11 +38,13 @@ std::optional<int> SolveCommand(const launcher::ProgramArgs& args, const tk::Gam
 int main(int argc, char** argv) {
   launcher::ProgramInfo info;
   info.name = "zephor";
+  info.records = records::Game::kZephor;
   info.title = "ZEPHOR: find the secret six-letter word from the letters you get in place";
   info.tailHelp =
       "zephor takes no command tail. Its word file ZEPHOR.DAT is read from the\n"
       "current folder, else from the program's folder, else from the installed\n"
       "data folder.";
+  info.takesTail = false;
   // The launcher hands the game the places of its word file.
   info.dataFile = "ZEPHOR.DAT";
   info.options = {
@@ -85,6 +58,7 @@ int main(int argc, char** argv) {
        nullptr},
   };
   info.command = SolveCommand;
+  info.dailyLine = tk::ZephorDailyLine;
   return launcher::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     auto game = std::make_unique<wordgame::Zephor>(machine, options);
     game->Run();

@@ -7,9 +7,11 @@
 #include "wordgame/zephor.h"
 
 int main(int argc, char** argv) {
-  return web::Run(argc, argv, web::GameInfo{"zephor", "ZEPHOR.DAT"},
-                  [](tk::Machine& machine, const tk::GameOptions& options) {
-                    auto game = std::make_unique<wordgame::Zephor>(machine, options);
-                    game->Run();
-                  });
+  web::GameInfo info{"zephor", "ZEPHOR.DAT"};
+  info.failure = "The word file could not be loaded.";
+  info.advice = "Reload the page; if this stays, the site lacks a good ZEPHOR.DAT.";
+  return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
+    auto game = std::make_unique<wordgame::Zephor>(machine, options);
+    game->Run();
+  });
 }

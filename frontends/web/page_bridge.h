@@ -5,6 +5,10 @@
 extern "C" {
 // The next key typed on the page as (code point << 8 | scan code), or -1.
 int web_take_key(void);
+// The next pointer press on the canvas as (row << 8 | column), 1-based text
+// cells, or -1 when the next input is not a press (a key, or nothing). Keys
+// and presses come in the order the player gave them.
+int web_take_press(void);
 // Suspend the program (ASYNCIFY) until a key is typed or `ms` milliseconds
 // have passed; ms < 0 waits for a key only. Keys typed before the call do
 // not end it (take them first). Uses no CPU while it waits.
@@ -19,6 +23,8 @@ void web_set_text(const char* text);
 // Show an RGBA frame of width x height dots on the canvas, of which only the
 // rectangle (x, y, w, h) changed since the last one.
 void web_draw(const unsigned char* rgba, int width, int height, int x, int y, int w, int h);
+// Shows a line in place of the help under the canvas: why the game stopped.
+void web_show_problem(const char* text);
 // The initial state of the page's sound switch.
 void web_set_sound(int on);
 }

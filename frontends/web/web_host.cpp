@@ -8,12 +8,13 @@
 #include "frontends/headless/screen_dump.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_keys.h"
+#include "toolkit/input.h"
 #include "toolkit/machine.h"
 
 namespace web {
 
 void WebHost::DropTypedKeys() {
-  while (web_take_key() >= 0) {
+  while (web_take_press() >= 0 || web_take_key() >= 0) {
   }
 }
 
@@ -22,6 +23,12 @@ bool WebHost::TakeTypedKeys(tk::Machine& machine) {
   // Keys the full PC buffer would drop stay queued on the page until the
   // program makes room, as a typist's keys wait for a slow program.
   while (machine.KeysBuffered() < tk::Machine::kKeyBufferSize) {
+    // A press goes to the game's pointer handler, which may give keys or
+    // none; the page has already dropped presses off the picture.
+    if (const int press = web_take_press(); press >= 0) {
+      machine.Input(tk::PointerPress{press >> 8, press & 0xFF});
+      continue;
+    }
     const int packed = web_take_key();
     if (packed < 0) break;
     if (const auto key = PcKeyOf(packed)) machine.Input(*key);

@@ -19,7 +19,7 @@ class WebHost : public tk::Host {
  public:
   explicit WebHost(bool monochrome) : monochrome_(monochrome) {}
 
-  // Drops the keys typed so far (before a "press any key").
+  // Drops the keys typed and presses made so far (before a "press any key").
   void DropTypedKeys();
 
   // tk::Host
@@ -33,7 +33,8 @@ class WebHost : public tk::Host {
   void Tone(int frequency, tk::Micros duration) override;
 
  private:
-  // Moves the keys typed on the page into the machine; true if any was.
+  // Moves the keys typed and the presses made on the page into the machine,
+  // in their order; true if the keyboard buffer gained a key.
   bool TakeTypedKeys(tk::Machine& machine);
   // Brings the canvas up to date with the machine's screen at the blink
   // phase of this moment; sends the frame only when a dot changed.

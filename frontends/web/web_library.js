@@ -5,6 +5,10 @@ mergeInto(LibraryManager.library, {
     return WebPage.takeKey();
   },
 
+  web_take_press: function () {
+    return WebPage.takePress();
+  },
+
   web_wait_key__deps: ['$Asyncify'],
   web_wait_key: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {
@@ -27,6 +31,10 @@ mergeInto(LibraryManager.library, {
 
   web_draw: function (rgba, width, height, x, y, w, h) {
     WebPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
+  },
+
+  web_show_problem: function (text) {
+    WebPage.showProblem(UTF8ToString(text));
   },
 
   web_set_sound: function (on) {

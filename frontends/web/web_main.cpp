@@ -31,20 +31,29 @@ void PutCentred(tk::Machine& machine, int row, std::string_view text, std::uint8
   }
 }
 
-// Shows the message (and a report, if the game failed) over the last
-// screen and waits for a key typed after it appeared.
-void ShowGameOver(WebHost& host, tk::Machine& machine, const std::string& report) {
+// Shows the message over the last screen and waits for a key typed after
+// it appeared.
+void ShowGameOver(WebHost& host, tk::Machine& machine) {
   // White on red in colour; reverse video on a monochrome display.
   const std::uint8_t attr = machine.IsMono() ? 0x70 : 0x4F;
-  if (!report.empty()) {
-    std::fprintf(stderr, "%s\n", report.c_str());
-    PutCentred(machine, 11, report, attr);
-  }
   PutCentred(machine, 13, kGameOver, attr);
   machine.SetCursorVisible(false);
   host.DropTypedKeys();
   while (machine.KeysBuffered() > 0) machine.TakeKey();
   machine.TakeKey();
+}
+
+// Shows why the program failed, over its last screen and under the canvas,
+// and takes keys until the page is reloaded: no new start is offered.
+[[noreturn]] void ShowFailure(WebHost& host, tk::Machine& machine, const std::string& reason,
+                              const std::string& advice) {
+  const std::uint8_t attr = machine.IsMono() ? 0x70 : 0x4F;
+  PutCentred(machine, 11, reason, attr);
+  PutCentred(machine, 13, advice, attr);
+  machine.SetCursorVisible(false);
+  web_show_problem((reason + " " + advice).c_str());
+  host.DropTypedKeys();
+  for (;;) machine.TakeKey();
 }
 
 }  // namespace
@@ -65,20 +74,29 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   }
   tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
+  gameOptions.hints = options.hints;
   if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
   for (;;) {
     auto machine = std::make_unique<tk::Machine>(host, options.tail);
     std::string report;
     try {
       game(*machine, gameOptions);
-    } catch (const tk::ProgramExit&) {
-      // The way a game ends: Q, or a fatal error the game showed itself.
+    } catch (const tk::ProgramExit& exit) {
+      // The way a game ends: Q, or, with a failure status, a fatal error
+      // the game showed itself (a missing word file).
+      if (exit.status() != 0) {
+        ShowFailure(host, *machine, info.failure, info.advice);
+      }
     } catch (const tk::ProgramError& failure) {
       report = info.name + ": error " + std::to_string(failure.number()) + ": " + failure.what();
     } catch (const std::exception& failure) {
       report = info.name + ": internal error: " + failure.what();
     }
-    ShowGameOver(host, *machine, report);
+    if (!report.empty()) {
+      std::fprintf(stderr, "%s\n", report.c_str());
+      ShowFailure(host, *machine, report, info.advice);
+    }
+    ShowGameOver(host, *machine);
   }
 }
 

@@ -17,6 +17,11 @@ struct GameInfo {
   // The game's data file, if it has one: the page puts it into the
   // program's file system under this name before the program starts.
   std::string dataFile;
+  // Why the program ended with a failure status and what to do, shown in
+  // place of a new start: such a program could not play, so starting it
+  // again would only fail again.
+  std::string failure = "The game stopped with an error.";
+  std::string advice = "Reload the page to try again.";
 };
 
 // The game: runs on the machine until it ends (returns or throws

@@ -7,6 +7,9 @@ namespace web {
 
 namespace {
 
+// Short enough for one screen line, however long the value.
+constexpr std::size_t kShown = 20;
+
 bool ParseFlag(std::string_view name, std::string_view value, bool& out, std::string& error) {
   if (value.empty() || value == "1" || value == "on" || value == "yes" || value == "true") {
     out = true;
@@ -16,7 +19,7 @@ bool ParseFlag(std::string_view name, std::string_view value, bool& out, std::st
     out = false;
     return true;
   }
-  error = std::string(name) + " is on or off, not '" + std::string(value) + "'";
+  error = std::string(name) + " is on or off, not '" + Shown(value) + "'";
   return false;
 }
 
@@ -28,11 +31,7 @@ bool ParseSeed(std::string_view value, std::uint64_t& out, std::string& error) {
   const auto [end, failure] = std::from_chars(first, last, n);
   const bool digitsOnly = !value.empty() && (value.front() >= '0' && value.front() <= '9');
   if (!digitsOnly || failure != std::errc() || end != last) {
-    // Short enough for one screen line, however long the value.
-    constexpr std::size_t kShown = 20;
-    const std::string shown =
-        value.size() > kShown ? std::string(value.substr(0, kShown)) + "..." : std::string(value);
-    error = "seed must be 0 to 18446744073709551615, not '" + shown + "'";
+    error = "seed must be 0 to 18446744073709551615, not '" + Shown(value) + "'";
     return false;
   }
   out = n;
@@ -40,6 +39,25 @@ bool ParseSeed(std::string_view value, std::uint64_t& out, std::string& error) {
 }
 
 }  // namespace
+
+std::string Shown(std::string_view text) {
+  std::string shown;
+  std::size_t taken = 0;
+  for (const char c : text) {
+    if (taken == kShown) return shown + "...";
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '%') {
+      shown += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += '%';
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    }
+    ++taken;
+  }
+  return shown;
+}
 
 bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error) {
   WebOptions options;
@@ -54,10 +72,15 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
       options.seed = seed;
     } else if (name == "mono") {
       if (!ParseFlag(name, value, options.mono, error)) return false;
+    } else if (name == "hints") {
+      if (!ParseFlag(name, value, options.hints, error)) return false;
     } else if (name == "mute") {
       if (!ParseFlag(name, value, options.mute, error)) return false;
     } else if (name == "tail") {
       options.tail = std::string(value);
+    } else {
+      error = "no option '" + Shown(name) + "' (the options: seed, mono, mute, hints, tail)";
+      return false;
     }
   }
   out = options;

@@ -1,6 +1,6 @@
 // The options of a game page, taken from its address: ?seed=7, ?mono,
-// ?mute and ?tail=/b mean what --seed, --mono, --mute and the command tail
-// mean on the command line.
+// ?mute, ?hints and ?tail=/b mean what --seed, --mono, --mute, --hints and
+// the command tail mean on the command line.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +15,21 @@ struct WebOptions {
   std::optional<std::uint64_t> seed;
   bool mono = false;
   bool mute = false;
+  bool hints = false;
   std::string tail;
 };
 
 // `items` are the address's query parameters as "name=value", already
-// percent-decoded (a bare "?mono" comes as "mono="). A flag is on when
-// given with no value or with 1, on, yes or true, off with 0, off, no or
-// false. Names the games do not know are left alone: a shared link may
-// carry parameters of its own. Returns false with a message on a bad value.
+// percent-decoded ('+' stays '+'; a bare "?mono" comes as "mono="). A flag
+// is on when given with no value or with 1, on, yes or true, off with 0,
+// off, no or false. Returns false with a message on a bad value or a name
+// the games do not know (a misspelt option would otherwise start a game
+// the player did not ask for).
 bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error);
+
+// `text` as the address had it, for a message on the screen: printable ASCII
+// as it is, '%' and every other byte (a UTF-8 character's among them) as
+// %XX, cut after 20 characters of the text with "...".
+std::string Shown(std::string_view text);
 
 }  // namespace web

@@ -4,14 +4,19 @@
 // the GL stack that an accelerated renderer loads), and only the cells that
 // changed are scaled into it and sent to the display.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -60,7 +65,10 @@ struct SdlApi {
   X(GetWindowID) \
   X(SetWindowMinimumSize) \
   X(SetWindowSize) \
-  X(StartTextInput)
+  X(StartTextInput) \
+  X(GetCurrentVideoDriver) \
+  X(EventState) \
+  X(GetWindowWMInfo)
 // clang-format on
 #define WINDOW_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;
   WINDOW_SDL_FUNCTIONS(WINDOW_SDL_MEMBER)
@@ -96,6 +104,77 @@ bool Set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// SDL falls back to these when no display can be reached: a window on them
+// exists only in memory. Only a user (or a test) who asks for one by name
+// gets one.
+bool ShowsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
+}
+
+std::string DisplayNamed() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string named;
+  if (x != nullptr && *x != '\0') named = std::string("DISPLAY=") + x;
+  if (wayland != nullptr && *wayland != '\0') {
+    named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+  }
+  return named;
+}
+
+// Standard error sent to /dev/null for a while: the libraries SDL tries while
+// it looks for a display print their failures there (a Wayland library
+// complains of XDG_RUNTIME_DIR on a desktop without Wayland), and the host
+// says what went wrong in a line of its own.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && dup2(null, STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+    close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A window destroyed by another program (xdotool windowclose, a session
+// manager): the next request that names it fails, and Xlib's own error
+// handler prints the failed request and ends the process with status 1. The
+// host's handler takes a failure on its own window as the window going away,
+// as a close does, and hands every other failure to the handler before it.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+using XSetErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+using XSyncFn = int (*)(Display*, Bool);
+
+// Only one window host runs at a time; these belong to it. Xlib calls the
+// handler on the thread that made the request: the game's.
+XErrorHandlerFn gPreviousXHandler = nullptr;
+XID gOwnWindow = 0;
+bool gOwnWindowGone = false;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (gOwnWindow != 0 && error->resourceid == gOwnWindow) {
+    gOwnWindowGone = true;
+    return 0;
+  }
+  return gPreviousXHandler != nullptr ? gPreviousXHandler(display, error) : 0;
+}
+#endif
+
 }  // namespace
 
 struct WindowHost::Impl {
@@ -113,13 +192,23 @@ struct WindowHost::Impl {
   Packing packing;
   bool wholeWindow = true;  // the surface is new or was uncovered: draw it all
   bool closed = false;
+  bool destroyed = false;           // another program destroyed the window
   std::uint64_t eventsHandled = 0;  // for the idle hook: did anything happen
+
+  void* x11 = nullptr;           // libX11, held while the host's error handler is set
+  std::uintptr_t x11Window = 0;  // the window's X id (0: not on X11)
+  void* x11Display = nullptr;    // the display connection SDL opened
 
   std::deque<tk::InputEvent> pending;  // keys and presses not yet given to the machine
   std::uint8_t lastScan = 0;           // the PC scan code of the last key press
   bool dropText = false;               // the text of the last press was typed as a key
 
   void Open();
+  void StartVideo();
+  void CreateWindow();
+  void WatchForDestruction();
+  void SyncDisplay();
+  void StopWatching();
   void Close();
   void Handle(const SDL_Event& event);
   void PollEvents();
@@ -128,8 +217,14 @@ struct WindowHost::Impl {
   // Hands what came in to the machine; true when a key was typed or a press
   // put keys in the buffer (a press that meant nothing is not input).
   bool Deliver(tk::Machine& machine);
+  bool Destroyed() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (gOwnWindowGone) return true;
+#endif
+    return destroyed;
+  }
   void ThrowIfClosed() const {
-    if (closed) throw WindowClosed();
+    if (closed || Destroyed()) throw WindowClosed();
   }
   void Draw(const raster::Screen& screen, raster::Phase phase);
   SDL_Surface* Surface();
@@ -145,14 +240,33 @@ void WindowHost::Impl::Open() {
     throw WindowError(std::string("the SDL2 library (") + kLibrary +
                       ") is not installed or lacks its video functions");
   }
+  StartVideo();
+  CreateWindow();
+  WatchForDestruction();
+}
+
+void WindowHost::Impl::StartVideo() {
   sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Software drawing into the window surface: with acceleration SDL would
   // load the GL stack (about 100 MB) to do the same work.
   sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started = 0;
+  {
+    const QuietStderr quiet;
+    started = sdl.InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     throw WindowError(std::string("cannot open a window: ") + sdl.GetError());
   }
   videoUp = true;
+  const char* driver = sdl.GetCurrentVideoDriver();
+  if (!Set("SDL_VIDEODRIVER") && driver != nullptr && ShowsNothing(driver)) {
+    Close();
+    throw WindowError("the display could not be reached (" + DisplayNamed() + ")");
+  }
+}
+
+void WindowHost::Impl::CreateWindow() {
   SDL_Rect usable{0, 0, kPreferredWidth, kPreferredHeight + 64};
   if (sdl.GetDisplayUsableBounds(0, &usable) != 0) {
     usable = SDL_Rect{0, 0, kPreferredWidth + 16, kPreferredHeight + 64};
@@ -178,14 +292,83 @@ void WindowHost::Impl::Open() {
   }
 }
 
+// On X11, a window that another program destroys ends the game as a close
+// does: the server's notice of it comes as a window-system event, and a
+// request that fails on the window meanwhile is taken by the host's error
+// handler instead of Xlib's, which would end the process.
+void WindowHost::Impl::WatchForDestruction() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info{};
+  SDL_VERSION(&info.version);
+  if (sdl.GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL has libX11 loaded already; this only holds it.
+  x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  auto* setHandler = reinterpret_cast<XSetErrorHandlerFn>(dlsym(x11, "XSetErrorHandler"));
+  if (setHandler == nullptr) {
+    dlclose(x11);
+    x11 = nullptr;
+    return;
+  }
+  x11Window = info.info.x11.window;
+  x11Display = info.info.x11.display;
+  gOwnWindow = info.info.x11.window;
+  gOwnWindowGone = false;
+  gPreviousXHandler = setHandler(OnXError);
+  sdl.EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+}
+
+// The failures of requests made so far come back now, to the host's
+// handler.
+void WindowHost::Impl::SyncDisplay() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11 == nullptr || x11Display == nullptr) return;
+  auto* sync = reinterpret_cast<XSyncFn>(dlsym(x11, "XSync"));
+  if (sync != nullptr) sync(static_cast<Display*>(x11Display), False);
+#endif
+}
+
+void WindowHost::Impl::StopWatching() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11 == nullptr) return;
+  auto* setHandler = reinterpret_cast<XSetErrorHandlerFn>(dlsym(x11, "XSetErrorHandler"));
+  if (setHandler != nullptr) {
+    // SDL puts back the handler it found when it stops; only a handler that
+    // is still the host's is replaced by the one before it.
+    const XErrorHandlerFn current = setHandler(gPreviousXHandler);
+    if (current != OnXError) setHandler(current);
+  }
+  gPreviousXHandler = nullptr;
+  gOwnWindow = 0;
+  gOwnWindowGone = false;
+  x11Window = 0;
+  x11Display = nullptr;
+  dlclose(x11);
+  x11 = nullptr;
+#endif
+}
+
 void WindowHost::Impl::Close() {
+  // A window another program destroyed is not closed again: SDL's requests
+  // on it would fail, and SDL puts Xlib's own error handler back before it
+  // closes its connections to the display, where those failures are read.
+  // The program is ending; its video is left as it is, the host's handler
+  // in place.
+  if (Destroyed()) {
+    window = nullptr;
+    videoUp = false;
+    return;
+  }
   if (window != nullptr) sdl.DestroyWindow(window);
   window = nullptr;
+  SyncDisplay();
   if (videoUp) {
     sdl.QuitSubSystem(SDL_INIT_VIDEO);
     if (sdl.WasInit(0) == 0) sdl.Quit();
   }
   videoUp = false;
+  StopWatching();
 }
 
 SDL_Surface* WindowHost::Impl::Surface() {
@@ -249,6 +432,17 @@ void WindowHost::Impl::Handle(const SDL_Event& event) {
       }
       break;
     }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT: {
+      const SDL_SysWMmsg* message = event.syswm.msg;
+      if (message != nullptr && message->subsystem == SDL_SYSWM_X11 && x11Window != 0 &&
+          message->msg.x11.event.type == DestroyNotify &&
+          message->msg.x11.event.xdestroywindow.window == x11Window) {
+        destroyed = true;
+      }
+      break;
+    }
+#endif
     case SDL_MOUSEBUTTONDOWN:
       // A touch screen's taps come as finger events; SDL's copies of them
       // as mouse presses are left out, so a tap counts once.

@@ -24,6 +24,10 @@ declare -A runs=(
   [key_decoder]=600000 [key_script]=400000 [command_line]=60000
   [word_file]=10000 [valdor]=8000 [zephor]=15000
 )
+# Longest input per target: 4096 bytes, and for the word file room for a
+# whole file (33,648 bytes) with more after it, so inputs get past the
+# reader's length check.
+declare -A max_len=([word_file]=40000)
 declare -A pids=()
 for target in "${!runs[@]}"; do
   # A scratch corpus, so the runs never change the committed seeds.
@@ -32,9 +36,8 @@ for target in "${!runs[@]}"; do
   if [ -d tests/fuzz/regressions/"$target" ]; then
     cp tests/fuzz/regressions/"$target"/* "$work/$target"/ 2>/dev/null || true
   fi
-  # The real word file is a seed for the loader.
-  if [ "$target" = word_file ]; then cp data/ZEPHOR.DAT "$work/$target/zephor_dat"; fi
-  "$bin/fuzz_$target" -runs=$((runs[$target] * scale)) -seed=1 -max_len=4096 -timeout=30 \
+  "$bin/fuzz_$target" -runs=$((runs[$target] * scale)) -seed=1 \
+    -max_len="${max_len[$target]:-4096}" -timeout=30 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/$target-" \
     "$work/$target" >"build/fuzz/$target.log" 2>&1 &
   pids[$target]=$!

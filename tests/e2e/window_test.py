@@ -103,6 +103,21 @@ class NoDisplay(unittest.TestCase):
         self.assertEqual(len(lines), 1, run.stderr)
         self.assertRegex(lines[0], r"^\w+: no window: .*display")
 
+    def test_a_display_that_cannot_be_reached_says_so_in_one_line_and_exits_1(self):
+        # A display number no server has: SDL would fall back to a driver
+        # that shows nothing, and the game would run unseen until killed.
+        number = next(n for n in range(93, 200)
+                      if not os.path.exists("/tmp/.X11-unix/X%d" % n)
+                      and not os.path.exists("/tmp/.X%d-lock" % n))
+        run = subprocess.run([PROGRAM, "--window"], env=base_env(DISPLAY=":%d" % number),
+                             capture_output=True, text=True, timeout=20,
+                             stdin=subprocess.DEVNULL)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertEqual(run.stdout, "")
+        lines = run.stderr.splitlines()
+        self.assertEqual(len(lines), 1, run.stderr)
+        self.assertRegex(lines[0], r"^\w+: no window: .*display.*:%d" % number)
+
     def test_window_and_a_key_script_exclude_each_other(self):
         run = subprocess.run([PROGRAM, "--window", "--type", "x"], env=base_env(),
                              capture_output=True, text=True, timeout=20)
@@ -142,6 +157,40 @@ class RealWindow(unittest.TestCase):
                 proc.send_signal(signal.SIGTERM)
                 proc.wait(timeout=5)
                 self.assertLess(time.monotonic() - start, 2.0)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+                proc.stderr.close()
+
+
+def window_of(display, pid, timeout=10):
+    """The X window of process `pid`, once it has one."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--pid", str(pid)],
+                               env=base_env(DISPLAY=display), capture_output=True, text=True)
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.1)
+    raise TimeoutError("no window for process %d" % pid)
+
+
+class ClosedByAnotherProgram(unittest.TestCase):
+    def test_the_game_ends_as_a_close_does_with_status_0_and_nothing_printed(self):
+        if not shutil.which("xdotool"):
+            self.skipTest("xdotool is not installed")
+        with tempfile.TemporaryDirectory() as folder, Xvfb() as x:
+            proc = subprocess.Popen([PROGRAM, "--window", "--seed", SEED],
+                                    env=base_env(DISPLAY=x.display), cwd=folder,
+                                    stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                window = window_of(x.display, proc.pid)
+                time.sleep(0.5)  # the game is up and waiting
+                subprocess.run(["xdotool", "windowclose", window],
+                               env=base_env(DISPLAY=x.display), check=True, timeout=10)
+                self.assertEqual(proc.wait(timeout=10), 0)
+                self.assertEqual(proc.stderr.read(), "")
             finally:
                 if proc.poll() is None:
                     proc.kill()

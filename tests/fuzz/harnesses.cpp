@@ -14,6 +14,7 @@
 #include "frontends/headless/key_script.h"
 #include "frontends/terminal/key_decoder.h"
 #include "toolkit/keys.h"
+#include "wordgame/word_file.h"
 
 namespace fuzz {
 
@@ -146,6 +147,11 @@ void KeyScript(std::span<const std::uint8_t> data) {
 void WordFile(std::span<const std::uint8_t> data) {
   static const std::string path = ScratchFile("ZEPHOR.DAT");
   WriteFile(path, data);
+  // What the reader takes from the file is what the rule says of its bytes.
+  const std::vector<std::string> places = {path};
+  const wordgame::WordFileRead read = wordgame::ReadWordFile(places);
+  Check(read.dictionary.has_value() == wordgame::IsWordFile(data),
+        "the word file reader and the rule disagree");
   // Past the title, the computer's secret, then guesses: a word of the
   // file, a word that is not, a short entry and Backspace.
   const std::string keys = "xnABACUS{Enter}QQQQQQ{Enter}AB{Bksp}{Bksp}ZYGOTE{Enter}{F10}n";

@@ -3,14 +3,31 @@
 // starts the next), checking the game's invariants at every key wait. A
 // broken invariant or a sanitizer report aborts; at the end it prints the
 // figures of the run.
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "drive.h"
+
+namespace {
+
+// Reads `text` as digits alone into `value`; false for anything else (a
+// sign, a blank, an exponent, an empty text) or a number out of its range.
+template <typename Number>
+bool WholeNumber(std::string_view text, Number& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -22,8 +39,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soak: no game '%s'\n", argv[1]);
     return 2;
   }
-  const long wanted = std::strtol(argv[2], nullptr, 10);
-  const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+  // The count and the seed are whole numbers in digits alone: strtol would
+  // take "1e6" as 1 and "abc" as 0, and the soak would pass having played
+  // next to nothing.
+  long wanted = 0;
+  if (!WholeNumber(argv[2], wanted) || wanted < 1) {
+    std::fprintf(stderr, "soak: KEYS must be a whole number from 1 to %ld, not '%s'\n", LONG_MAX,
+                 argv[2]);
+    return 2;
+  }
+  std::uint64_t seed = 1;
+  if (argc > 3 && !WholeNumber(argv[3], seed)) {
+    std::fprintf(stderr, "soak: SEED must be a whole number from 0 to %llu, not '%s'\n",
+                 static_cast<unsigned long long>(UINT64_MAX), argv[3]);
+    return 2;
+  }
+  if (argc > 4) {
+    std::fprintf(stderr, "usage: soak valdor|zephor KEYS [SEED]\n");
+    return 2;
+  }
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<int> byte(0, 255);
 

@@ -40,7 +40,7 @@ def options_section(source):
 def described_options(section):
     """The options named in the item heads of an OPTIONS section, each with
     a sample value when the head shows one (an upper-case placeholder)."""
-    samples = {"N": "1", "FILE": os.devnull, "KEYS": "x"}
+    samples = {"N": "1", "FILE": os.devnull, "KEYS": "x", "YYYY-MM-DD": "2026-01-01"}
     found = {}
     lines = section.split("\n")
     for i, line in enumerate(lines[:-1]):
@@ -53,7 +53,7 @@ def described_options(section):
             if OPTION.fullmatch(word):
                 found[word] = None
                 last = word
-            elif last and re.fullmatch(r"[A-Z]+", word):
+            elif last and re.fullmatch(r"[A-Z]+(-[A-Z]+)*", word):
                 found[last] = samples.get(word, "1")
     return found
 

@@ -16,6 +16,7 @@
 #include "solitaire/valdor.h"
 #include "support/recording_host.h"
 #include "support/screen_rows.h"
+#include "test_access.h"
 #include "toolkit/scancodes.h"
 
 namespace {
@@ -54,9 +55,15 @@ std::string Press(tk::Machine& machine, int row, int col) {
   return Text(keys);
 }
 
+tk::GameOptions SeedOnly(std::uint64_t seed) {
+  tk::GameOptions options;
+  options.seed = seed;
+  return options;
+}
+
 struct Game {
   explicit Game(std::string tail = {}, std::uint64_t seed = 1)
-      : machine(host, std::move(tail)), game(machine, tk::GameOptions{seed, {}, false}) {}
+      : machine(host, std::move(tail)), game(machine, SeedOnly(seed)) {}
 
   // Runs the program (from the title, when `first` is empty) or flow steps
   // from `first` with these keys, and calls `probe` at the first wait that
@@ -74,7 +81,7 @@ struct Game {
     };
     try {
       if (first) {
-        game.Play(*first);
+        solitaire::Valdor::TestAccess::Play(game, *first);
       } else {
         game.Run();
       }
@@ -87,9 +94,10 @@ struct Game {
   void DealThenLay(const Piles& piles, const solitaire_test::Foundations& foundations = {},
                    int shufflesLeft = 2, bool drawOpen = false) {
     host.Type("x{wait 10}");
-    game.SolitaireStartUp();
-    game.Dispatch(Step::kNewGame);
-    game.LoadPosition(MakePosition(piles, foundations, shufflesLeft, drawOpen));
+    solitaire::Valdor::TestAccess::SolitaireStartUp(game);
+    solitaire::Valdor::TestAccess::Dispatch(game, Step::kNewGame);
+    solitaire::Valdor::TestAccess::LoadPosition(
+        game, MakePosition(piles, foundations, shufflesLeft, drawOpen));
   }
 
   test_support::RecordingHost host;

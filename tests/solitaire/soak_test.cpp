@@ -345,11 +345,13 @@ TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
   constexpr int kGames = 250;
   SoakHost host;
   tk::Machine machine(host);
-  Valdor game(machine, tk::GameOptions{GetParam(), {}});
+  tk::GameOptions options;
+  options.seed = GetParam();
+  Valdor game(machine, options);
   Player player(game, GetParam());
   RulesOracle oracle(GetParam());
   host.Type(solitaire_test::kTitleKey);
-  game.SolitaireStartUp();
+  solitaire::Valdor::TestAccess::SolitaireStartUp(game);
   host.more = [&] { return player.NextKeys(); };
 
   int games = 0;
@@ -373,7 +375,7 @@ TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
       entry.reset();
     }
     if (step == Step::kTryMove) entry.emplace(before, game.moveCard());
-    const Step next = game.Dispatch(step);
+    const Step next = solitaire::Valdor::TestAccess::Dispatch(game, step);
     ++steps;
     const solitaire::Position& after = game.position();
     if (step == Step::kNewGame) {

@@ -48,5 +48,20 @@ check "a limit in seconds" 0 "outcome:   win" --solve --seed 2 --solve-limit 5s
 check "no seed" 2 "--solve needs --seed N" --solve
 check "a limit alone" 2 "--solve-limit goes with --solve" --seed 1 --solve-limit 10
 check "a bad limit" 2 "--solve-limit needs a number" --solve --seed 1 --solve-limit 10m
+check "an empty limit" 2 "--solve-limit needs a number" --solve --seed 1 --solve-limit ''
+check "an endless limit" 2 "from 0.001 to 86400" --solve --seed 1 --solve-limit infs
 check "help" 0 "--solve-limit LIMIT" --help
+check "--solve with --window" 2 "--solve plays no game, so --window has no use" --solve --seed 1 --window
+check "--solve with a key script" 2 "so a key script (--keys, --type) has no use" --solve --seed 1 --type x
+check "the command tail" 0 "What is your move" --headless --seed 1 --type 'x{wait 10}' /b
+# An answer that cannot be written is a failure, whatever the outcome.
+if [ -w /dev/full ]; then
+  "$valdor" --solve --seed 3 >/dev/full 2>"$dir/err"
+  got=$?
+  if [ "$got" -ne 1 ] || ! grep -q 'cannot write the answer' "$dir/err"; then
+    fail "--solve into /dev/full: status $got"; cat "$dir/err"
+  else
+    echo "ok   --solve into /dev/full: status $got"
+  fi
+fi
 exit $failed

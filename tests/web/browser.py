@@ -312,6 +312,26 @@ class Browser:
     def type_text(self, text):
         self.press(*list(text))
 
+    def emulate(self, width, height, phone):
+        """The viewport at width x height CSS pixels: as a phone's (a touch
+        screen, a coarse pointer, three device pixels to a CSS pixel) or as
+        the desktop's the browser started with."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=3 if phone else 1, mobile=phone)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=5)
+
+    def tap(self, x, y):
+        """A finger's tap at (x, y) in CSS pixels of the viewport."""
+        self.call("Input.dispatchTouchEvent", type="touchStart",
+                  touchPoints=[{"x": x, "y": y, "id": 1}])
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def click(self, x, y):
+        """A click of the mouse's left button at (x, y)."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      buttons=1 if kind == "mousePressed" else 0, clickCount=1)
+
     def screenshot(self, clip):
         """A PNG of the page region clip = (x, y, width, height) in CSS
         pixels, decoded to (width, height, rows of RGB bytes)."""

@@ -185,24 +185,45 @@ class Site(PageTest):
 
 
 class WordFile(PageTest):
-    def test_without_its_word_file_zephor_says_so_and_the_page_offers_a_new_start(self):
-        with tempfile.TemporaryDirectory() as folder:
-            for name in os.listdir(SITE):
-                if name != "ZEPHOR.DAT":
-                    os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
-            with SiteServer(folder) as bare:
-                chrome.open(bare.url("zephor.html"))
-                self.wait_text("Hit any key to quit.")
-                self.assertEqual(field(7, 9, 16), "\u250c[FATAL ERROR!!]")
-                self.assertEqual(field(10, 20, 39), "The data file (ZEPHOR.DAT) required for")
-                self.assertNotIn("PRESS ANY KEY TO BEGIN", chrome.evaluate("screenText()"))
-                chrome.press("x")
-                self.wait_text(GAME_OVER)
-                # The one error on the console is the missing file's request.
-                errors = chrome.console_errors()
-                self.assertEqual(len(errors), 1, errors)
-                self.assertIn("404", errors[0])
-                chrome.events = []
+    def test_without_a_good_word_file_zephor_says_why_and_offers_no_new_start(self):
+        # (what the site has as ZEPHOR.DAT: None for nothing, the console
+        # errors the page may show)
+        cases = [(None, 1), (b"ABCDEF" * 3 + b"12", 0), (b"", 0)]
+        for content, errors_expected in cases:
+            with self.subTest(content=content), tempfile.TemporaryDirectory() as folder:
+                for name in os.listdir(SITE):
+                    if name != "ZEPHOR.DAT":
+                        os.symlink(os.path.join(SITE, name), os.path.join(folder, name))
+                if content is not None:
+                    with open(os.path.join(folder, "ZEPHOR.DAT"), "wb") as f:
+                        f.write(content)
+                with SiteServer(folder) as bare:
+                    chrome.open(bare.url("zephor.html"))
+                    self.wait_text("Hit any key to quit.")
+                    self.assertEqual(field(7, 9, 16), "\u250c[FATAL ERROR!!]")
+                    self.assertEqual(field(10, 20, 39),
+                                     "The data file (ZEPHOR.DAT) required for")
+                    self.assertNotIn("PRESS ANY KEY TO BEGIN", chrome.evaluate("screenText()"))
+                    chrome.press("x")
+                    # The program failed: its reason and what to do, on the
+                    # screen and under it, and no new start for any key.
+                    self.wait_text("The word file could not be loaded.")
+                    self.assertIn("Reload the page", chrome.evaluate("screenText()"))
+                    self.assertIn("The word file could not be loaded.", chrome.evaluate(
+                        "document.getElementById('help').textContent"))
+                    for key in ("x", "Enter", "y"):
+                        chrome.press(key)
+                        time.sleep(0.2)
+                        text = chrome.evaluate("screenText()")
+                        self.assertNotIn(GAME_OVER, text)
+                        self.assertNotIn("FATAL ERROR", text)
+                        self.assertIn("The word file could not be loaded.", text)
+                    # The one error on the console is the missing file's request.
+                    errors = chrome.console_errors()
+                    self.assertEqual(len(errors), errors_expected, errors)
+                    if errors:
+                        self.assertIn("404", errors[0])
+                    chrome.events = []
 
 
 class Valdor(PageTest):
@@ -348,13 +369,16 @@ class Sound(PageTest):
             self.assertAlmostEqual(after["start"], before["end"], places=9)
         for tone in row:
             self.assertAlmostEqual(tone["end"] - tone["start"], 0.040, places=6)
-        # After a pause the next tone starts just ahead of the audio clock.
-        time.sleep(0.5)
+        # After a pause the audio is suspended (its clock stops), and the
+        # next tone resumes it, starting just ahead of the audio clock.
+        chrome.wait_for("audioState() === 'suspended'", timeout=2, what="the audio suspended")
         chrome.evaluate(TONE_ROW % (1, 700, 40, 40))
+        self.assertEqual(chrome.evaluate("audioState()"), "running")
         alone = chrome.evaluate("audioSchedule()")[-1]
-        self.assertGreater(alone["start"], row[-1]["end"] + 0.3)
+        self.assertGreaterEqual(alone["start"], row[-1]["end"])
         self.assertGreaterEqual(alone["start"] - alone["at"], 0)
         self.assertLess(alone["start"] - alone["at"], 0.1)
+        chrome.wait_for("audioState() === 'suspended'", timeout=2, what="the audio suspended")
 
     def test_the_sound_button_and_mute_silence_the_tones(self):
         # (address, clicks on the button, the button's text, whether tones play)
@@ -393,8 +417,8 @@ class Keys(PageTest):
             ({"code": "NumpadEnter", "key": "Enter"}, [13, 28]),
             ({"code": "Backspace", "key": "Backspace"}, [8, 14]),
             ({"code": "Escape", "key": "Escape"}, [27, 1]),
-            ({"code": "Tab", "key": "Tab"}, [9, 15]),
-            ({"code": "Tab", "key": "Tab", "shiftKey": True}, [0, 15]),
+            ({"code": "Tab", "key": "Tab"}, None),  # the browser's, to move the focus
+            ({"code": "Tab", "key": "Tab", "shiftKey": True}, None),
             ({"code": "F1", "key": "F1"}, [0, 59]),
             ({"code": "F10", "key": "F10"}, [0, 68]),
             ({"code": "F1", "key": "F1", "shiftKey": True}, [0, 84]),
@@ -594,6 +618,262 @@ class Display(PageTest):
                 self.assertNotIn(GREEN, colours)
                 if allowed:
                     self.assertLessEqual(colours, allowed)
+
+
+def box(selector):
+    """The bounding box of the page's element as (x, y, width, height)."""
+    return chrome.evaluate("(function () { const r = document.querySelector(%s)"
+                           ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()"
+                           % repr_js(selector))
+
+
+def cell_centre(row, col):
+    """The middle of a 1-based text cell of the canvas, in CSS pixels."""
+    x, y, w, h = box("#screen")
+    return x + (col - 0.5) * w / 80, y + (row - 0.5) * h / 25
+
+
+class Pointer(PageTest):
+    def test_a_press_reaches_the_program_at_its_text_cell_and_off_the_picture_nothing(self):
+        self.open("valdor.html?seed=7&mute")
+        Valdor.wait_title(self)
+        x, y, w, h = box("#screen")
+        cw, ch = w / 80, h / 25
+        # (where, in cells of the canvas from its top left corner, the cell
+        # the program takes, or None for a press it never sees)
+        cases = [((0.2, 0.2), [1, 1]), ((79.8, 24.8), [25, 80]), ((39.5, 12.5), [13, 40]),
+                 ((10.99, 4.01), [5, 11]), ((-0.5, 3), None), ((80.5, 3), None),
+                 ((3, -0.5), None), ((3, 25.3), None)]
+        for (cx, cy), cell in cases:
+            with self.subTest(at=(cx, cy)):
+                before = len(chrome.evaluate("presses()"))
+                chrome.click(x + cx * cw, y + cy * ch)
+                if cell is None:
+                    time.sleep(0.2)
+                    self.assertEqual(len(chrome.evaluate("presses()")), before)
+                else:
+                    chrome.wait_for("presses().length > %d" % before, what="the press")
+                    self.assertEqual(chrome.evaluate("presses()")[before:], [cell])
+        self.assertEqual(chrome.evaluate("getComputedStyle(document.getElementById('screen'))"
+                                         ".touchAction"), "manipulation")
+
+    def test_a_press_with_nothing_to_do_leaves_the_game_as_it_was(self):
+        # The title waits for a key: a press off the picture is no key.
+        self.open("zephor.html?mute")
+        self.wait_at(21, 71, "ZYGOTE")
+        x, y, w, h = box("#screen")
+        chrome.click(x + w / 2, y + h + 3)
+        time.sleep(0.3)
+        self.assertIn("PRESS ANY KEY TO BEGIN", chrome.evaluate("screenText()"))
+
+
+class Focus(PageTest):
+    def active(self):
+        return chrome.evaluate("document.activeElement.id || document.activeElement.tagName")
+
+    def test_the_canvas_has_the_focus_and_tab_moves_it_to_the_controls_and_back(self):
+        self.open("valdor.html?seed=7&mute")
+        Valdor.wait_title(self)
+        self.assertEqual(self.active(), "screen")
+        self.assertEqual(chrome.evaluate("document.getElementById('screen').tabIndex"), 0)
+        seen = []
+        for _ in range(3):
+            chrome.press("Tab")
+            seen.append(self.active())
+        self.assertEqual(seen, ["sound", "keys", "A"])
+        chrome.press("Shift+Tab")
+        chrome.press("Shift+Tab")
+        self.assertEqual(self.active(), "sound")
+        # Enter presses the focused button, and is not the game's key.
+        chrome.press("Enter")
+        chrome.wait_for("document.getElementById('sound').textContent === 'Sound: on'",
+                        what="the Sound button pressed by Enter")
+        self.assertIn(Valdor.HINT, chrome.evaluate("screenText()"))
+        chrome.press("Shift+Tab")
+        self.assertEqual(self.active(), "screen")
+        chrome.press("x")
+        self.wait_text(Valdor.PROMPT)
+
+
+PHONES = [("portrait", 390, 844), ("landscape", 844, 390), ("narrow", 320, 640)]
+
+
+class Phone(PageTest):
+    def setUp(self):
+        self.size = None
+
+    def on_phone(self, page, width, height):
+        chrome.emulate(width, height, phone=True)
+        self.size = (width, height)
+        self.open(page)
+
+    def tearDown(self):
+        chrome.emulate(chrome.width, chrome.height, phone=False)
+        super().tearDown()
+
+    def test_the_canvas_and_keyboard_fit_a_phone_screen(self):
+        for page in ("zephor.html?mute", "valdor.html?mute"):
+            for name, width, height in PHONES:
+                with self.subTest(page=page, screen=name):
+                    self.on_phone(page, width, height)
+                    chrome.wait_for("screenText().length > 0 && "
+                                    "!document.getElementById('keyboard').hidden",
+                                    what="the keyboard shown for a touch screen")
+                    time.sleep(0.2)
+                    x, y, w, h = box("#screen")
+                    self.assertGreaterEqual(x, 0)
+                    self.assertGreaterEqual(y, 0)
+                    self.assertLessEqual(x + w, width)
+                    self.assertLessEqual(y + h, height)
+                    self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
+                    # Fills the width, or the height the keyboard leaves.
+                    kx, ky, kw, kh = box("#keyboard")
+                    room = height if kx >= x + w else height - kh
+                    self.assertTrue(w >= width - 40 or h >= room - 60, (w, h, room))
+                    self.assertLessEqual(chrome.evaluate(
+                        "document.documentElement.scrollWidth"), width)
+                    self.assertLessEqual(chrome.evaluate("innerWidth"), width)
+                    kx, ky, kw, kh = box("#keyboard")
+                    self.assertGreater(kw * kh, 0)
+                    self.assertLessEqual(kx + kw, width)
+                    self.assertLessEqual(ky + kh, height, "the keyboard is on the screen")
+                    heights = chrome.evaluate(
+                        "Array.from(document.querySelectorAll('#keyboard button'))"
+                        ".map(function (b) { return b.getBoundingClientRect().height; })")
+                    self.assertGreaterEqual(min(heights), 40)
+                    labels = chrome.evaluate(
+                        "Array.from(document.querySelectorAll('#keyboard button'))"
+                        ".map(function (b) { return b.textContent; })")
+                    for label in [chr(c) for c in range(65, 91)] + [
+                            "Enter", "Backspace", "Esc", "F1 Help", "F10 Stop"]:
+                        self.assertIn(label, labels)
+                    self.assertNotIn("?", labels)  # no hints asked for
+
+    def key(self, label):
+        """Taps the on-screen key with that label, once the program waits."""
+        wait_settled()
+        buttons = chrome.evaluate(
+            "Array.from(document.querySelectorAll('#keyboard button')).map(function (b) {"
+            " const r = b.getBoundingClientRect(); return [b.textContent, r.x + r.width / 2,"
+            " r.y + r.height / 2]; })")
+        for text, x, y in buttons:
+            if text == label:
+                chrome.tap(x, y)
+                return
+        self.fail("no key %r on the keyboard" % label)
+
+    def test_taps_on_the_keyboard_find_a_zephor_word(self):
+        # Seed 3's first secret word is SPELLS (the headless mode gives it up
+        # with F10 for the same seed).
+        self.on_phone("zephor.html?seed=3&mute", 390, 844)
+        self.wait_at(21, 71, "ZYGOTE")
+        self.key("Enter")
+        self.wait_text("Hit Y to choose")
+        self.key("N")
+        self.wait_at(3, 4, "Guess  1")
+        for letter in "SPELLX":
+            self.key(letter)
+        self.wait_at(3, 14, "SPELLX")
+        self.key("Backspace")
+        self.wait_at(3, 14, "SPELL ")
+        self.key("S")
+        self.key("Enter")
+        self.wait_text("YOU GUESSED IT!")
+        self.assertEqual(field(3, 4, 18), "Guess  1  SPELLS  ")
+        # The keys with no letter send what a keyboard's would: F1 the help.
+        self.key("Enter")
+        self.wait_text("CARE TO PLAY AGAIN?")
+        self.key("Enter")
+        self.wait_text("Hit Y to choose")
+        self.key("N")
+        self.wait_at(3, 4, "Guess  1")
+        self.key("F1 Help")
+        self.wait_at(1, 2, "[How to Play")
+
+    def test_the_hint_key_is_there_when_hints_are_on(self):
+        self.on_phone("valdor.html?hints&mute", 390, 844)
+        chrome.wait_for("document.querySelectorAll('#keyboard button').length > 0")
+        labels = chrome.evaluate("Array.from(document.querySelectorAll('#keyboard button'))"
+                                 ".map(function (b) { return b.textContent; })")
+        self.assertIn("?", labels)
+
+    def test_a_tap_on_the_canvas_reaches_the_program_at_its_cell(self):
+        self.on_phone("valdor.html?seed=7&mute", 390, 844)
+        Valdor.wait_title(self)
+        for row, col in [(8, 11), (1, 80), (25, 1)]:
+            with self.subTest(cell=(row, col)):
+                before = len(chrome.evaluate("presses()"))
+                chrome.tap(*cell_centre(row, col))
+                chrome.wait_for("presses().length > %d" % before, what="the tap")
+                self.assertEqual(chrome.evaluate("presses()")[before:], [[row, col]])
+
+
+class KeyboardButton(PageTest):
+    def test_the_keyboard_button_shows_and_hides_the_keyboard_on_a_desktop(self):
+        self.open("zephor.html?mute")
+        self.wait_at(21, 71, "ZYGOTE")
+        hidden = "document.getElementById('keyboard').hidden"
+        self.assertTrue(chrome.evaluate(hidden), "no keyboard for a mouse")
+        for expected in (False, True, False):
+            chrome.evaluate("document.getElementById('keys').click()")
+            self.assertEqual(chrome.evaluate(hidden), expected)
+            self.assertEqual(chrome.evaluate("document.getElementById('keys')"
+                                             ".getAttribute('aria-expanded')"),
+                             "false" if expected else "true")
+        # Its keys type: any key leaves the title.
+        x, y, w, h = box("#keyboard button")
+        chrome.click(x + w / 2, y + h / 2)
+        self.wait_text("Hit Y to choose")
+        self.assertEqual(chrome.evaluate("document.activeElement.id"), "screen")
+
+
+class Offline(PageTest):
+    def test_after_a_first_visit_the_games_load_with_the_server_stopped(self):
+        with SiteServer(SITE) as own:
+            chrome.open(own.url("zephor.html?mute"))
+            # Every file of the site kept by the service worker.
+            chrome.wait_for("!!(navigator.serviceWorker && navigator.serviceWorker.controller)",
+                            timeout=20, what="the page controlled by the service worker")
+            chrome.wait_for("caches.open('site-v1').then(function (c) { return c.keys(); })"
+                            ".then(function (k) { return k.length >= 19; })", timeout=20,
+                            what="the site's files kept")
+            index, zephor, valdor = own.url("index.html"), own.url("zephor.html"), \
+                own.url("valdor.html?seed=7")
+        # The server is stopped: nothing answers at its port.
+        for url, ready in [(zephor, "screenText().includes('ZYGOTE')"),
+                           (valdor, "screenText().length > 0"),
+                           (index, "document.title === 'ZEPHOR and VALDOR'")]:
+            with self.subTest(url=url):
+                chrome.open(url)
+                chrome.wait_for("document.readyState === 'complete' && " + ready, timeout=20,
+                                what="the page with no server: " + url)
+        chrome.open(zephor)
+        chrome.wait_for("window.screenText && screenText().includes('ZYGOTE')", timeout=20)
+        chrome.press("x")
+        self.wait_text("Hit Y to choose")
+        chrome.press("n")
+        self.wait_at(3, 4, "Guess  1")
+        chrome.open("about:blank")
+        chrome.events = []
+
+
+class AddressOptions(PageTest):
+    def test_bad_values_and_unknown_names_are_shown_as_the_address_had_them(self):
+        # (query, what the screen says)
+        cases = [("seed=+7", "not '+7'"), ("seed=%E2%98%83", "not '%E2%98%83'"),
+                 ("Seed=abc", "no option 'Seed'"), ("sed=7", "no option 'sed'"),
+                 ("foo=bar", "no option 'foo'"), ("seed=7&mute&fo%6F", "no option 'foo'"),
+                 ("mono=%", "not '%25'")]
+        for query, said in cases:
+            with self.subTest(query=query):
+                self.open("valdor.html?" + query)
+                self.wait_text(said)
+                chrome.press("x")
+                time.sleep(0.2)
+                text = chrome.evaluate("screenText()")
+                self.assertIn(said, text)
+                self.assertNotIn(Valdor.PROMPT, text)
+                self.assertTrue(all(" " <= c <= "~" or c == "\n" for c in text.strip()), text)
 
 
 def to_js(event):

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the built zephor's solver reports: --solve prints each guess and the
-# total, refuses what is not six letters, and a missing word file ends it
-# with status 1.
+# total, refuses what is not six letters, a missing or damaged word file
+# ends it with status 1 (as the game refuses the same files), and so does a
+# report that cannot be written.
 set -u
 zephor=$1
 case $zephor in /*) ;; *) zephor=$PWD/$zephor ;; esac
@@ -54,8 +55,47 @@ for bad in SCREA SCREAMS SCRE4M ''; do
     echo "FAIL no message for --solve '$bad'"; cat errors.txt; failed=1
   fi
 done
+# What contradicts --solve, and a command tail zephor has no use for.
+expect 2 "--solve with --window" --solve scream --window
+grep -q 'plays no game, so --window' errors.txt || { echo "FAIL no reason"; cat errors.txt; failed=1; }
+expect 2 "--solve with a key script" --solve scream --type x
+grep -q 'plays no game, so a key script' errors.txt || { echo "FAIL no reason"; cat errors.txt; failed=1; }
+expect 2 "a command tail" --headless --type x /b
+grep -q "takes no command tail, not '/b'" errors.txt || { echo "FAIL no reason"; cat errors.txt; failed=1; }
+if [ -w /dev/full ]; then
+  "$zephor" --solve scream >/dev/full 2>errors.txt
+  got=$?
+  [ "$got" -eq 1 ] || { echo "FAIL --solve into /dev/full: status $got, want 1"; failed=1; }
+  grep -q 'cannot write the report' errors.txt || { echo "FAIL no message"; cat errors.txt; failed=1; }
+fi
 # The current folder's damaged word file is the one found first.
 printf 'ABACUS' >ZEPHOR.DAT
 expect 1 "a damaged word file" --solve scream
 grep -q 'missing or damaged' errors.txt || { echo "FAIL no message"; failed=1; }
+
+# Neither the solver nor the game waits on a FIFO or reads a device without
+# end in the word file's place: both refuse it at once.
+game_status() {  # game_status: the game's status at its title screen
+  timeout 20 "$zephor" --headless --type x >/dev/null 2>&1
+  echo $?
+}
+rm -f ZEPHOR.DAT
+mkfifo ZEPHOR.DAT
+timeout 20 "$zephor" --solve scream >out.txt 2>errors.txt
+got=$?
+[ "$got" -eq 1 ] || { echo "FAIL --solve with a FIFO: status $got, want 1"; failed=1; }
+got=$(game_status)
+[ "$got" -eq 1 ] || { echo "FAIL the game with a FIFO: status $got, want 1"; failed=1; }
+rm -f ZEPHOR.DAT
+ln -s /dev/zero ZEPHOR.DAT
+timeout 20 "$zephor" --solve scream >out.txt 2>errors.txt
+got=$?
+[ "$got" -eq 1 ] || { echo "FAIL --solve with /dev/zero: status $got, want 1"; failed=1; }
+rm -f ZEPHOR.DAT
+# A good file with bytes after its words is played and solved alike.
+source_dat=$(dirname "$zephor")/ZEPHOR.DAT
+{ cat "$source_dat"; printf 'and then some'; } >ZEPHOR.DAT
+expect 0 "bytes after the words" --solve scream
+got=$(game_status)
+[ "$got" -eq 0 ] || { echo "FAIL the game with bytes after the words: status $got, want 0"; failed=1; }
 exit $failed

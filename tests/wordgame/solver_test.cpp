@@ -17,18 +17,18 @@
 #include "game_harness.h"
 #include "support/screen_rows.h"
 #include "toolkit/console.h"
-#include "wordgame/opening_table.h"
+#include "wordgame/solver_opening.h"
 #include "wordgame/rules.h"
+#include "wordgame/word_file.h"
 
 namespace wordgame::testing {
 namespace {
 
 std::vector<std::string> FileWords() {
-  std::ifstream in(ZEPHOR_SOURCE_DAT, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto words = WordsOfFile(bytes);
-  EXPECT_TRUE(words.has_value());
-  return words.value_or(std::vector<std::string>{});
+  const std::vector<std::string> places = {ZEPHOR_SOURCE_DAT};
+  const WordFileRead read = ReadWordFile(places);
+  EXPECT_TRUE(read.dictionary.has_value());
+  return read.dictionary ? read.dictionary->SortedWords() : std::vector<std::string>{};
 }
 
 // One solver for the whole suite: building the table of pairs takes a moment.
@@ -152,8 +152,8 @@ void FourWorkers(const std::function<void()>& work) {
 TEST(SolverOpening, UsedOnlyWhereItHolds) {
   const Solver& solver = TheSolver();
   ASSERT_TRUE(solver.UsesOpening())
-      << "wordgame/opening_table.h is stale: make it again with "
-         "make_zephor_opening data/ZEPHOR.DAT wordgame/opening_table.h";
+      << "wordgame/solver_opening.h is stale: make it again with "
+         "make_zephor_opening data/ZEPHOR.DAT wordgame/solver_opening.h";
   Solver::Tuning fresh;
   fresh.opening = false;
   const Solver without(FileWords(), fresh);
@@ -330,26 +330,7 @@ TEST(SolverGames, ReplayedInTheGameGiveTheSameHitsAndScore) {
   }
 }
 
-TEST(SolverReports, WordFileAndTexts) {
-  const std::vector<std::string> words = FileWords();
-  std::string bytes;
-  for (const std::string& w : words) bytes += w;
-  struct Case {
-    const char* what;
-    std::string bytes;
-    bool good;
-  };
-  std::string lower = bytes;
-  lower[6] = 'b';
-  std::string unsorted = bytes;
-  std::swap_ranges(unsorted.begin() + 6, unsorted.begin() + 12, unsorted.begin() + 12);
-  const Case cases[] = {
-      {"the word file", bytes, true},         {"a word short", bytes.substr(6), false},
-      {"a byte more", bytes + "A", false},    {"a lower-case letter", lower, false},
-      {"two words swapped", unsorted, false}, {"empty", "", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(WordsOfFile(c.bytes).has_value(), c.good) << c.what;
-
+TEST(SolverReports, Texts) {
   SolvedGame game;
   game.steps = {{"SEATED", 1, true, 1799}, {"SCRXAM", 5, false, 1}, {"SCREAM", 6, true, 1}};
   game.won = true;

@@ -2,30 +2,30 @@
 // source file that carries it:
 //   make_zephor_opening WORDFILE OUTPUT
 // (from the project's root: make_zephor_opening data/ZEPHOR.DAT
-// wordgame/opening_table.h). Run it again after a change to the solver or
+// wordgame/solver_opening.h). Run it again after a change to the solver or
 // the word file: the tests fail on a stale table.
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "wordgame/solver.h"
+#include "wordgame/word_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: make_zephor_opening WORDFILE OUTPUT\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto words = wordgame::WordsOfFile(bytes);
-  if (!words) {
+  const std::vector<std::string> places = {argv[1]};
+  const wordgame::WordFileRead read = wordgame::ReadWordFile(places);
+  if (!read.dictionary) {
     std::fprintf(stderr, "make_zephor_opening: %s is missing or damaged\n", argv[1]);
     return 1;
   }
+  const std::vector<std::string> words = read.dictionary->SortedWords();
   const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
   const auto workers = [threads](const std::function<void()>& work) {
     std::vector<std::thread> pool;
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     work();
     for (std::thread& t : pool) t.join();
   };
-  const std::string source = wordgame::OpeningTableSource(wordgame::OpeningTable(*words, workers));
+  const std::string source = wordgame::OpeningTableSource(wordgame::OpeningTable(words, workers));
   std::ofstream out(argv[2], std::ios::binary);
   out << source;
   out.close();

@@ -27,24 +27,30 @@ var WebPage = (function () {
   const CTRL_MOVE = { Home: 119, PageUp: 132, ArrowLeft: 115, ArrowRight: 116, End: 117,
     PageDown: 118 };
   const KEY_QUEUE_LIMIT = 64;
+  const ROWS = 25;
+  const COLS = 80;
   const TONE_LOG_LIMIT = 4096;
   // How far ahead of the audio clock a tone that follows silence starts, so
   // that the next one of its row is scheduled before this one ends.
   const AUDIO_LEAD = 0.05;
   const AUDIO_LATE_LIMIT = 0.25;
   const VOLUME = 0.08;
+  // How long a silent audio context runs before it is suspended.
+  const AUDIO_IDLE_MS = 200;
 
   const page = {
     keys: [],
     waiter: null,
     text: '',
     toneLog: [],
+    pressLog: [],
     audioLog: [],
     soundOn: true,
     gesture: false,
     audio: null,
     gain: null,
     audioEnd: 0,
+    suspendTimer: null,
     firstFrameMs: null,
     frameWidth: 0,
     frameHeight: 0,
@@ -85,7 +91,9 @@ var WebPage = (function () {
       case 'Enter': return [e.ctrlKey ? 10 : 13, 28];
       case 'Backspace': return [e.ctrlKey ? 127 : 8, 14];
       case 'Escape': return [27, 1];
-      case 'Tab': return e.shiftKey ? [0, 15] : [9, 15];
+      // Tab and Shift+Tab move the browser's focus (to the buttons and links
+      // under the canvas): neither game uses Tab.
+      case 'Tab': return null;
       default: break;
     }
     const chars = Array.from(key);
@@ -102,20 +110,76 @@ var WebPage = (function () {
     return [cp, cp < 128 ? scan : 0];
   }
 
+  // Keys and presses wait in one queue, in the order the player gave them:
+  // a key as [code point, scan code], a press as { row, col }.
+  function queueInput(item) {
+    page.gesture = true;
+    startAudio();
+    if (page.keys.length < KEY_QUEUE_LIMIT) page.keys.push(item);
+    if (page.waiter) page.waiter();
+  }
+
   function onKeyDown(e) {
+    // Enter and Space on a button or link that has the focus press it;
+    // every other key is the game's wherever the focus is.
+    const target = e.target;
+    if ((e.key === 'Enter' || e.key === ' ') && target && target.id !== 'screen' &&
+        /^(BUTTON|A)$/.test(target.tagName)) return;
     const key = mapKey(e);
     if (!key) return;
     // The game has the key: not the browser (F5 reload, F1 help, Ctrl+F).
     e.preventDefault();
-    page.gesture = true;
-    startAudio();
-    if (page.keys.length < KEY_QUEUE_LIMIT) page.keys.push(key);
-    if (page.waiter) page.waiter();
+    queueInput(key);
   }
 
   function takeKey() {
-    const key = page.keys.shift();
-    return key ? key[0] * 256 + key[1] : -1;
+    const key = page.keys[0];
+    if (!key || !Array.isArray(key)) return -1;
+    page.keys.shift();
+    return key[0] * 256 + key[1];
+  }
+
+  function takePress() {
+    const press = page.keys[0];
+    if (!press || Array.isArray(press)) return -1;
+    page.keys.shift();
+    if (page.pressLog.length < TONE_LOG_LIMIT) page.pressLog.push([press.row, press.col]);
+    return press.row * 256 + press.col;
+  }
+
+  // The text cell (1-based row and column of the 80 x 25 screen) under a
+  // point of the page, or null off the picture. The picture fills the
+  // canvas's content box at 4:3; any room left over (black bars) is not
+  // part of it.
+  function cellAt(clientX, clientY) {
+    const canvas = document.getElementById('screen');
+    if (!canvas) return null;
+    const r = canvas.getBoundingClientRect();
+    const style = getComputedStyle(canvas);
+    const left = r.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+    const top = r.top + parseFloat(style.borderTopWidth) + parseFloat(style.paddingTop);
+    const boxW = canvas.clientWidth - parseFloat(style.paddingLeft) -
+      parseFloat(style.paddingRight);
+    const boxH = canvas.clientHeight - parseFloat(style.paddingTop) -
+      parseFloat(style.paddingBottom);
+    if (boxW <= 0 || boxH <= 0) return null;
+    const w = Math.min(boxW, boxH * 4 / 3);
+    const h = w * 3 / 4;
+    const x = clientX - (left + (boxW - w) / 2);
+    const y = clientY - (top + (boxH - h) / 2);
+    if (x < 0 || y < 0 || x >= w || y >= h) return null;
+    return { row: Math.floor(y * ROWS / h) + 1, col: Math.floor(x * COLS / w) + 1 };
+  }
+
+  // A press of the main button, a pen or a finger on the canvas.
+  function onPointerDown(e) {
+    if (e.button !== 0) return;
+    const canvas = document.getElementById('screen');
+    if (canvas) canvas.focus();
+    const cell = cellAt(e.clientX, e.clientY);
+    if (!cell) return;
+    e.preventDefault();
+    queueInput(cell);
   }
 
   // Wakes the program at the next key typed or after ms (ms < 0: no time
@@ -143,6 +207,22 @@ var WebPage = (function () {
     page.gain.gain.value = VOLUME;
     page.gain.connect(page.audio.destination);
     page.audio.resume();
+    suspendWhenQuiet();
+  }
+
+  // A running audio context costs the renderer's time even in silence: it
+  // is suspended once the last tone queued has ended, and resumed at the
+  // next tone.
+  function suspendWhenQuiet() {
+    const ctx = page.audio;
+    if (!ctx) return;
+    if (page.suspendTimer !== null) clearTimeout(page.suspendTimer);
+    const left = Math.max(0, page.audioEnd - ctx.currentTime);
+    page.suspendTimer = setTimeout(function () {
+      page.suspendTimer = null;
+      if (page.audio.currentTime >= page.audioEnd) page.audio.suspend();
+      else suspendWhenQuiet();
+    }, left * 1000 + AUDIO_IDLE_MS);
   }
 
   function tone(frequency, ms) {
@@ -151,6 +231,7 @@ var WebPage = (function () {
     }
     const ctx = page.audio;
     if (!ctx || !page.soundOn) return;
+    if (ctx.state === 'suspended') ctx.resume();
     // The program asks for each tone of a row when the one before ends, a
     // little late or early; scheduled where the last one ends, they join
     // without a gap. A tone after silence starts a little ahead.
@@ -168,6 +249,7 @@ var WebPage = (function () {
     osc.connect(page.gain);
     osc.start(start);
     osc.stop(page.audioEnd);
+    suspendWhenQuiet();
   }
 
   function setSound(on) {
@@ -207,26 +289,132 @@ var WebPage = (function () {
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   }
 
-  // The canvas as large as the window allows at 4:3.
+  // The canvas as large as the window allows at 4:3, with the on-screen
+  // keyboard under it or, on a screen wider than tall, beside it. The room
+  // is the viewport's own (documentElement.clientWidth), which a canvas too
+  // wide for it does not widen, as it does innerWidth on a phone.
   function fit() {
     const canvas = document.getElementById('screen');
     if (!canvas) return;
-    const below = document.getElementById('below');
-    const room = below ? below.offsetHeight : 0;
-    const width = Math.max(160, Math.min(window.innerWidth - 16,
-                                         (window.innerHeight - room - 16) * 4 / 3));
+    const root = document.documentElement;
+    const W = root.clientWidth;
+    const H = window.innerHeight;
+    const keyboard = document.getElementById('keyboard');
+    const shown = keyboard && !keyboard.hidden;
+    const side = shown && W > H;
+    document.body.classList.toggle('side', side);
+    let width;
+    if (side) {
+      const keys = Math.max(200, Math.min(360, Math.floor(W * 0.38)));
+      keyboard.style.width = keys + 'px';
+      width = Math.min(W - keys - 32, (H - 16) * 4 / 3);
+    } else {
+      if (keyboard) keyboard.style.width = Math.min(W - 16, 640) + 'px';
+      // With the keyboard the help and buttons under it may scroll into
+      // view; without it they share the screen with the canvas.
+      const below = document.getElementById('below');
+      const room = shown ? keyboard.offsetHeight + 8 : (below ? below.offsetHeight : 0);
+      width = Math.min(W - 16, (H - room - 16) * 4 / 3);
+    }
+    width = Math.max(Math.min(160, W - 16), width);
     const cssWidth = Math.floor(width / 4) * 4;
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = (cssWidth * 3 / 4) + 'px';
   }
 
-  // "?seed=7&mono&tail=/b" as the items the program parses.
+  // "?seed=7&mono&tail=/b" as the items the program parses, each decoded
+  // from its %XX escapes as the address has them ('+' stays '+': these are
+  // typed addresses, not a form's).
   function queryItems() {
     const items = [];
-    new URLSearchParams(window.location.search).forEach(function (value, name) {
-      items.push(name + '=' + value);
+    const search = window.location.search.replace(/^\?/, '');
+    if (!search) return items;
+    search.split('&').forEach(function (part) {
+      if (!part) return;
+      const eq = part.indexOf('=');
+      const name = eq < 0 ? part : part.slice(0, eq);
+      const value = eq < 0 ? '' : part.slice(eq + 1);
+      items.push(decode(name) + '=' + decode(value));
     });
     return items;
+  }
+
+  // A bad escape (a lone %) is kept as it was written.
+  function decode(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (e) {
+      return text;
+    }
+  }
+
+  // A flag of the address (?hints, ?hints=on) as the program reads it.
+  function flagOn(name) {
+    let on = false;
+    queryItems().forEach(function (item) {
+      const eq = item.indexOf('=');
+      if (item.slice(0, eq) !== name) return;
+      on = ['', '1', 'on', 'yes', 'true'].indexOf(item.slice(eq + 1)) >= 0;
+    });
+    return on;
+  }
+
+  // The page's own keyboard, for a touch screen: each button queues the key
+  // event a keyboard gives for its key (KeyboardEvent code and key).
+  const KEYBOARD = [
+    'QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM',
+  ];
+  const KEYBOARD_KEYS = [
+    { label: 'Backspace', code: 'Backspace', key: 'Backspace', wide: true },
+    { label: 'Enter', code: 'Enter', key: 'Enter', wide: true },
+    { label: 'Esc', name: 'Escape', code: 'Escape', key: 'Escape' },
+    { label: 'F1 Help', code: 'F1', key: 'F1', wide: true },
+    { label: 'F10 Stop', code: 'F10', key: 'F10', wide: true },
+    { label: '?', name: 'Question mark: a hint', code: 'Slash', key: '?', shiftKey: true,
+      hints: true },
+  ];
+
+  function buildKeyboard() {
+    const keyboard = document.getElementById('keyboard');
+    if (!keyboard || keyboard.childElementCount) return;
+    const keys = [];
+    KEYBOARD.forEach(function (row) {
+      Array.from(row).forEach(function (letter) {
+        keys.push({ label: letter, code: 'Key' + letter, key: letter.toLowerCase() });
+      });
+    });
+    const hints = flagOn('hints');
+    KEYBOARD_KEYS.forEach(function (k) {
+      if (!k.hints || hints) keys.push(k);
+    });
+    keys.forEach(function (k) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = k.label;
+      if (k.name) button.setAttribute('aria-label', k.name);
+      if (k.wide) button.className = 'wide';
+      button.dataset.code = k.code;
+      // The focus stays on the canvas, where a keyboard's keys go.
+      button.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+      button.addEventListener('click', function () {
+        const key = mapKey({ code: k.code, key: k.key, shiftKey: !!k.shiftKey });
+        if (key) queueInput(key);
+      });
+      keyboard.appendChild(button);
+    });
+  }
+
+  function showKeyboard(on) {
+    const keyboard = document.getElementById('keyboard');
+    if (!keyboard) return;
+    buildKeyboard();
+    keyboard.hidden = !on;
+    const button = document.getElementById('keys');
+    if (button) {
+      button.textContent = on ? 'Keyboard: hide' : 'Keyboard: show';
+      button.setAttribute('aria-expanded', on ? 'true' : 'false');
+    }
+    fit();
   }
 
   function base64(bytes) {
@@ -249,19 +437,34 @@ var WebPage = (function () {
     if (window.location.protocol === 'file:') {
       showProblem('A browser loads the game only from a web server: serve this folder ' +
                   '(python3 -m http.server --bind 127.0.0.1 8000) and open http://127.0.0.1:8000/.');
+    } else if ('serviceWorker' in navigator) {
+      // Keeps the site's files for playing with no network.
+      navigator.serviceWorker.register('sw.js').catch(function () {});
     }
-    fit();
+    const canvas = document.getElementById('screen');
+    if (canvas) canvas.addEventListener('pointerdown', onPointerDown);
+    const keys = document.getElementById('keys');
+    if (keys) {
+      keys.addEventListener('click', function (e) {
+        showKeyboard(document.getElementById('keyboard').hidden);
+        if (e.detail > 0 && canvas) canvas.focus();
+      });
+    }
+    showKeyboard(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
     const button = document.getElementById('sound');
     if (button) {
-      button.addEventListener('click', function () {
+      button.addEventListener('click', function (e) {
         page.gesture = true;
         setSound(!page.soundOn);
-        button.blur();
+        // Clicked, the keys go back to the game; pressed from the keyboard
+        // (Enter, no click count), the focus stays where the user took it.
+        if (e.detail > 0 && canvas) canvas.focus();
       });
     }
   });
 
-  // What a test reads: the screen as the headless mode prints it, the tones
+  // What a test reads: the screen as the headless mode prints it, the
+  // presses the program took (row, column), the tones
   // asked for (frequency in Hz, start and duration in ms), the tones given
   // to Web Audio (start and end in its clock's seconds, and its time when
   // each was scheduled), the last frame as base64 RGBA, and when the first
@@ -274,10 +477,14 @@ var WebPage = (function () {
                           rgba: base64(page.image.data) } : null;
   };
   window.firstFrameMs = function () { return page.firstFrameMs; };
+  window.presses = function () { return page.pressLog.slice(); };
+  window.audioState = function () { return page.audio ? page.audio.state : 'none'; };
 
   return {
     mapKey: mapKey,
     takeKey: takeKey,
+    takePress: takePress,
+    cellAt: cellAt,
     waitForKey: waitForKey,
     tone: tone,
     setSound: setSound,

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -136,6 +138,61 @@ TEST(LauncherOptions, ParsedFromTheTable) {
     if (*c.error != '\0') {
       EXPECT_TRUE(outcome.err.starts_with(std::string(c.error) + "\n")) << outcome.err;
     }
+  }
+}
+
+// A program with a command of its own (--do, which plays no game) and no
+// use for a command tail: what contradicts either is refused, not ignored.
+TEST(LauncherOptions, ContradictionsWithTheProgramsCommandAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool ran;           // the game ran
+    const char* error;  // the message on stderr, "" for none
+  } cases[] = {
+      {{"--do"}, 5, false, ""},
+      {{"--do", "--headless"}, 5, false, ""},
+      {{"--do", "--window"}, 2, false, "prog: --do plays no game, so --window has no use with it"},
+      {{"--window", "--do"}, 2, false, "prog: --do plays no game, so --window has no use with it"},
+      {{"--do", "--type", "x"},
+       2,
+       false,
+       "prog: --do plays no game, so a key script (--keys, --type) has no use with it"},
+      {{"--type", "", "--do"},
+       2,
+       false,
+       "prog: --do plays no game, so a key script (--keys, --type) has no use with it"},
+      {{"--headless", "b"}, 2, false, "prog: takes no command tail, not 'b'"},
+      {{"--do", "b"}, 2, false, "prog: takes no command tail, not 'b'"},
+      {{"--headless", "--", "-x", "y"}, 2, false, "prog: takes no command tail, not '-x y'"},
+      {{"--headless"}, 0, true, ""},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    for (const std::string& a : c.args) what += a + " ";
+    SCOPED_TRACE(what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "prog");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    launcher::ProgramInfo info;
+    info.name = "prog";
+    info.title = "a test program";
+    info.takesTail = false;
+    info.options = {{"--do", "", "do a thing and play nothing", nullptr}};
+    info.command = [](const launcher::ProgramArgs&, const tk::GameOptions&) -> std::optional<int> {
+      return 5;
+    };
+    bool ran = false;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                                     [&](tk::Machine&, const tk::GameOptions&) { ran = true; });
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(err, *c.error != '\0' ? std::string(c.error) + "\n" : std::string());
   }
 }
 
@@ -301,4 +358,53 @@ TEST(LauncherProgramOptions, ListedInTheHelpAfterTheCommonOnes) {
   EXPECT_NE(out.find("\n  --report-limit LIMIT\n                how long a report may take\n"),
             std::string::npos)
       << out;
+}
+
+// The option table the manual pages are made from: every option --help
+// lists, in its order, with its other spelling and value, the program's own
+// last, and a help text's line feeds as blanks.
+TEST(LauncherOptionTable, ListsWhatTheHelpListsWithSpellingsAndValues) {
+  launcher::ProgramInfo info;
+  info.name = "prog";
+  info.options = {{"--report", "WORD", "print a report\nover two lines", nullptr}};
+  const std::string table = launcher::OptionTable(info);
+
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start < table.size();) {
+    const std::size_t end = table.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the last row has no line end";
+    rows.push_back(table.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(),
+            "--seed\t\tN\tdeal or choose from a fixed seed (same seed, same keys, "
+            "same game)");
+  EXPECT_EQ(rows.back(), "--report\t\tWORD\tprint a report over two lines");
+  const auto row = [&](std::string_view name) {
+    for (const std::string& r : rows) {
+      if (r.starts_with(std::string(name) + "\t")) return r;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(row("--color"), "--color\t--colour\t\tuse colours even when NO_COLOR is set");
+  EXPECT_EQ(row("--keys"), "--keys\t\tFILE\tkey script to type (implies --headless)");
+
+  // The same options, in the same order, as the help.
+  std::vector<std::string> args = {"prog", "--help"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                [](tk::Machine&, const tk::GameOptions&) {});
+  const std::string help = testing::internal::GetCapturedStdout();
+  std::size_t at = 0;
+  for (const std::string& r : rows) {
+    const std::string name = r.substr(0, r.find('\t'));
+    const std::size_t found = help.find("\n  " + name + " ", at);
+    const std::size_t alone = help.find("\n  " + name + "\n", at);
+    const std::size_t next = std::min(found, alone);
+    ASSERT_NE(next, std::string::npos) << name << " is not in the help after the rows before it";
+    at = next + 1;
+  }
 }

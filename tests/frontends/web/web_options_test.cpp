@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,6 +17,7 @@ struct OptionsCase {
   bool mono;
   bool mute;
   std::string tail;
+  bool hints = false;
 };
 
 TEST(WebOptions, TheAddressGivesWhatTheCommandLineWould) {
@@ -30,10 +32,10 @@ TEST(WebOptions, TheAddressGivesWhatTheCommandLineWould) {
       {{"mute=off"}, true, std::nullopt, false, false, ""},
       {{"mono=on", "mono=0"}, true, std::nullopt, false, false, ""},  // the last one counts
       {{"tail=/b"}, true, std::nullopt, false, false, "/b"},
+      {{"hints"}, true, std::nullopt, false, false, "", true},
+      {{"hints=off"}, true, std::nullopt, false, false, "", false},
       {{"tail=a b=c"}, true, std::nullopt, false, false, "a b=c"},
       {{"seed=7", "mono=", "mute=", "tail=/b"}, true, 7u, true, true, "/b"},
-      // Parameters of someone else's link are left alone.
-      {{"utm_source=x", "seed=3"}, true, 3u, false, false, ""},
       // Refused: what --seed refuses, and flags that are neither on nor off.
       {{"seed="}, false, std::nullopt, false, false, ""},
       {{"seed=-1"}, false, std::nullopt, false, false, ""},
@@ -42,6 +44,12 @@ TEST(WebOptions, TheAddressGivesWhatTheCommandLineWould) {
       {{"seed=7x"}, false, std::nullopt, false, false, ""},
       {{"seed=18446744073709551616"}, false, std::nullopt, false, false, ""},
       {{"mute=maybe"}, false, std::nullopt, false, false, ""},
+      // Names the games do not know, misspelt ones among them.
+      {{"Seed=abc"}, false, std::nullopt, false, false, ""},
+      {{"sed=7"}, false, std::nullopt, false, false, ""},
+      {{"foo=bar"}, false, std::nullopt, false, false, ""},
+      {{"seed=3", "utm_source=x"}, false, std::nullopt, false, false, ""},
+      {{"=7"}, false, std::nullopt, false, false, ""},
   };
   for (const OptionsCase& c : cases) {
     std::string label;
@@ -60,6 +68,7 @@ TEST(WebOptions, TheAddressGivesWhatTheCommandLineWould) {
     EXPECT_EQ(options.mono, c.mono);
     EXPECT_EQ(options.mute, c.mute);
     EXPECT_EQ(options.tail, c.tail);
+    EXPECT_EQ(options.hints, c.hints);
   }
 }
 
@@ -73,6 +82,42 @@ TEST(WebOptions, TheMessageNamesTheBadValue) {
   EXPECT_LE(error.size(), 70u) << error;
   ASSERT_FALSE(web::ParseWebOptions({"mono=2"}, options, error));
   EXPECT_NE(error.find("mono"), std::string::npos) << error;
+}
+
+TEST(WebOptions, BadValuesAndNamesAreShownAsTheAddressHadThem) {
+  // (items, what the message quotes)
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"seed=+7"}, "'+7'"},
+      {{"seed=\xE2\x98\x83"}, "'%E2%98%83'"},  // a snowman, as the address escapes it
+      {{"seed=50%"}, "'50%25'"},
+      {{"seed=a\tb"}, "'a%09b'"},
+      {{"mute=\xC3\xA9"}, "'%C3%A9'"},
+      {{"Seed=abc"}, "'Seed'"},
+      {{"sed=7"}, "'sed'"},
+      {{"foo=bar"}, "'foo'"},
+      {{"\xE2\x98\x83=1"}, "'%E2%98%83'"},
+  };
+  for (const auto& [items, quoted] : cases) {
+    SCOPED_TRACE(items.front());
+    web::WebOptions options;
+    std::string error;
+    ASSERT_FALSE(web::ParseWebOptions(items, options, error));
+    EXPECT_NE(error.find(quoted), std::string::npos) << error;
+    for (const char c : error) {
+      EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "a byte the screen cannot draw: " << error;
+    }
+  }
+}
+
+TEST(WebOptions, ShownCutsLongTextAfterTwentyCharacters) {
+  EXPECT_EQ(web::Shown(std::string(20, 'x')), std::string(20, 'x'));
+  EXPECT_EQ(web::Shown(std::string(21, 'x')), std::string(20, 'x') + "...");
+  // An escaped byte counts as one character of the text.
+  EXPECT_EQ(web::Shown(std::string(25, '\xFF')), [] {
+    std::string s;
+    for (int i = 0; i < 20; ++i) s += "%FF";
+    return s + "...";
+  }());
 }
 
 }  // namespace

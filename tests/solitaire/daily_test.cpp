@@ -1,0 +1,71 @@
+// The daily game: one counted game, resumed as usual, and no new deal after
+// it; each end told to the program.
+#include "toolkit/daily.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rig.h"
+
+namespace solitaire_test {
+namespace {
+
+struct Daily {
+  std::vector<tk::DailyResult> results;
+
+  tk::GameOptions Options(int day) {
+    tk::GameOptions options;
+    options.seed = 1;
+    options.dailyDay = day;
+    options.dailyDone = [this](const tk::DailyResult& result) { results.push_back(result); };
+    return options;
+  }
+};
+
+TEST(DailyDeal, TheEndOffersNoNewGameAndAnyKeyButResumeEndsTheProgram) {
+  for (const char* key : {"x", "N", "Q", "{F1}", "{Enter}"}) {
+    Daily daily;
+    Rig rig(daily.Options(359));
+    EXPECT_FALSE(rig.RunProgram(std::string("Q{Enter}") + key)) << key << " ended the program";
+    ASSERT_EQ(daily.results.size(), 1U) << key;
+    EXPECT_EQ(tk::ValdorDailyLine(359, daily.results[0]),
+              "VALDOR day 359 - lost, score 0, 0 reshuffles, 52 cards left");
+  }
+  // The end screen: the game's own, less the line of a new game.
+  Daily daily;
+  Rig rig(daily.Options(359));
+  ASSERT_TRUE(rig.RunProgram("Q{Enter}"));
+  EXPECT_EQ(rig.Row(18), std::string(26, ' ') + "Hit R to resume last game");
+  EXPECT_EQ(rig.Row(20), std::string(28, ' ') + "Hit Q to return to DOS");
+  EXPECT_EQ(rig.Row(22), "");
+}
+
+TEST(DailyDeal, ResumedGameGoesOnAndItsNextEndIsTheResult) {
+  Daily daily;
+  Rig rig(daily.Options(7));
+  // Given up, resumed, a reshuffle taken, given up again.
+  ASSERT_TRUE(rig.RunProgram("Q{Enter}RS{Enter}{wait 40}Q{Enter}"));
+  ASSERT_EQ(daily.results.size(), 2U);
+  EXPECT_EQ(daily.results[0].reshuffles, 0);
+  EXPECT_EQ(daily.results[1].reshuffles, 1);
+  EXPECT_EQ(rig.game.statistics().gamesLost, 1) << "the resumed game counts once";
+  EXPECT_FALSE(rig.PlayFrom(Step::kEndOfGame, "x")) << "no new deal";
+}
+
+TEST(DailyDeal, WonGameReportsItsScoreAndReshuffles) {
+  Daily daily;
+  Rig rig(daily.Options(359));
+  rig.StartAndDeal();
+  rig.SetLayout({{"KS"}}, {"KD", "QS", "KH", "KC"}, 1);
+  ASSERT_TRUE(rig.PlayFrom(Step::kMovePrompt, "KS{Enter}"));
+  ASSERT_EQ(daily.results.size(), 1U);
+  EXPECT_EQ(tk::ValdorDailyLine(359, daily.results[0]),
+            "VALDOR day 359 - won, score 90, 1 reshuffle");
+  // R after a win does not resume: the program ends.
+  EXPECT_FALSE(rig.PlayFrom(Step::kEndOfGame, "R"));
+}
+
+}  // namespace
+}  // namespace solitaire_test
