@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "toolkit/number_format.h"
-#include "wordgame/solver_opening.h"
 #include "wordgame/rules.h"
+#include "wordgame/solver_opening.h"
 
 namespace wordgame {
 

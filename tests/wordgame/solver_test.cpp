@@ -17,8 +17,8 @@
 #include "game_harness.h"
 #include "support/screen_rows.h"
 #include "toolkit/console.h"
-#include "wordgame/solver_opening.h"
 #include "wordgame/rules.h"
+#include "wordgame/solver_opening.h"
 #include "wordgame/word_file.h"
 
 namespace wordgame::testing {
