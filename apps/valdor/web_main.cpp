@@ -1,12 +1,14 @@
 // valdor in a web page.
 #include "frontends/web/web_main.h"
 
+#include "apps/records/records_web.h"
 #include "solitaire/valdor.h"
 
 int main(int argc, char** argv) {
-  return web::Run(argc, argv, web::GameInfo{"valdor", ""},
-                  [](tk::Machine& machine, const tk::GameOptions& options) {
-                    solitaire::Valdor game(machine, options);
-                    game.Run();
-                  });
+  web::GameInfo info{"valdor", ""};
+  info.results = records::WebSink(records::Game::kValdor);
+  return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
+    solitaire::Valdor game(machine, options);
+    game.Run();
+  });
 }

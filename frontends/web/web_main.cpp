@@ -75,6 +75,7 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
   gameOptions.hints = options.hints;
+  gameOptions.results = info.results;
   if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
   for (;;) {
     auto machine = std::make_unique<tk::Machine>(host, options.tail);
