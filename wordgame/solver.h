@@ -15,14 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace wordgame {
+#include "wordgame/rules.h"
 
-// One guess and the hit count it got.
-struct Clue {
-  std::string guess;
-  std::int16_t hits = 0;
-};
-using Clues = std::vector<Clue>;
+namespace wordgame {
 
 // The first guess of every game: the one the solver's own search picks from
 // the whole word list (a test holds it to that), so no game waits for it.

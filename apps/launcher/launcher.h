@@ -64,6 +64,12 @@ std::string_view Version();
 // program's own install prefix, the data folder the build was configured for.
 std::vector<std::string> DataFilePaths(std::string_view fileName);
 
+// Every option of the program, as --help lists them (the common ones, then
+// the program's own), one line each: the name, its other spelling, the value
+// it takes and its help text (line feeds as blanks), apart by tabs. The
+// manual pages' OPTIONS sections are made from it.
+std::string OptionTable(const ProgramInfo& info);
+
 // Options: --seed N, --help, --version, --window, --headless, --keys FILE, --type KEYS,
 // --mono, --color, --mute, --no-bell, --records, --json, --records-file FILE,
 // --no-records, the program's own, and -- to end them;

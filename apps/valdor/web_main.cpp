@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   web::GameInfo info{"valdor", ""};
   info.results = records::WebSink(records::Game::kValdor);
+  info.dailyLine = tk::ValdorDailyLine;
   return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     solitaire::Valdor game(machine, options);
     game.Run();

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   info.failure = "The word file could not be loaded.";
   info.advice = "Reload the page; if this stays, the site lacks a good ZEPHOR.DAT.";
   info.results = records::WebSink(records::Game::kZephor);
+  info.dailyLine = tk::ZephorDailyLine;
   return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     auto game = std::make_unique<wordgame::Zephor>(machine, options);
     game->Run();

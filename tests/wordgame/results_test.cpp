@@ -75,7 +75,7 @@ TEST(Results, AGivenUpWordIsReportedAtF10AndTheNextWordToo) {
 
 TEST(Results, AComputerWordIsNotPlayerSet) {
   const auto chosen = Play("xn");
-  const std::string secret = chosen->game->Look().secret;
+  const std::string secret = chosen->game->round().secret;
   Reports reports;
   PlayReporting("xn" + Guess(secret) + "x", reports);
   ASSERT_EQ(reports.words.size(), 1u);
