@@ -177,15 +177,12 @@ class Valdor {
   // Tells the program's result sink of the game that just counted.
   void ReportGame() const;
   Step ResumeGame();
-  // Tells the program how the daily game ended.
-  void ReportDaily() const;
 
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
   bool hints_ = false;
   tk::ResultSink results_;
   std::optional<int> dailyDay_;
-  std::function<void(const tk::DailyResult&)> dailyDone_;
   tk::Console console_;
   tk::Random random_;
   tk::DataList textList_;

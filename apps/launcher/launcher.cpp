@@ -22,7 +22,6 @@
 #include <system_error>
 #include <vector>
 
-#include "apps/launcher/daily_file.h"
 #include "apps/launcher/daily_run.h"
 #include "apps/records/records.h"
 #include "apps/records/records_file.h"
@@ -413,13 +412,46 @@ int PrintRecords(const Parsed& p, const ProgramInfo& info) {
   return 1;
 }
 
-// The keeper of this run's results: none for a key script unless
-// --records-file names a file, nor with --no-records.
+// Whether this run keeps records: not a key script unless --records-file
+// names a file, nor with --no-records.
+bool KeepsRecords(const Parsed& p, const ProgramInfo& info) {
+  return info.records && !p.noRecords && !(p.headless && p.recordsFile.empty());
+}
+
+// The keeper of this run's results, when it keeps them.
 std::unique_ptr<records::Keeper> MakeKeeper(const Parsed& p, const ProgramInfo& info) {
-  if (!info.records || p.noRecords || (p.headless && p.recordsFile.empty())) return nullptr;
+  if (!KeepsRecords(p, info)) return nullptr;
   std::string problem;
   std::string path = RecordsPath(p, *info.records, true, problem);
   return std::make_unique<records::Keeper>(*info.records, std::move(path), problem, p.game.seed);
+}
+
+// The daily game of `day` in the records file at `path`, as its result
+// line tells it; what the player should know of the file is said at once.
+std::optional<tk::DailyResult> RecordedDay(const std::string& path, records::Game game,
+                                           const std::string& name, int day) {
+  records::RecordsFile file(path, game);
+  std::vector<std::string> notes;
+  const std::optional<records::Book> book = file.Load(notes);
+  for (const std::string& note : notes) std::cerr << name << ": " << note << "\n";
+  if (!book) return std::nullopt;
+  tk::DailyResult result;
+  if (const records::Deal* deal = records::DailyDeal(*book, day)) {
+    result.won = deal->won;
+    result.hints = deal->hints;
+    result.undo = deal->undo;
+    result.score = deal->score;
+    result.reshuffles = deal->reshuffles;
+    result.cardsLeft = deal->cardsLeft;
+    return result;
+  }
+  if (const records::Word* word = records::DailyWord(*book, day)) {
+    result.won = word->found;
+    result.hints = word->hints;
+    result.hits = word->daily->hits;
+    return result;
+  }
+  return std::nullopt;
 }
 
 void PrintNotes(const records::Keeper* keeper, const ProgramInfo& info) {
@@ -443,11 +475,18 @@ std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
     std::cerr << info.name << ": --daily plays the day's game, which takes no --seed\n";
     return 2;
   }
-  // A key-script run keeps nothing of the player's.
-  std::unique_ptr<DailyStore> store;
-  const std::string path = DailyFilePath(info.name);
-  if (!p.headless && !path.empty()) store = OpenDailyFile(path);
-  daily = std::make_unique<DailyRun>(info.name, info.dailyLine, std::move(store));
+  // The days played are the daily games in the records this run keeps (a
+  // run that keeps none plays whatever the day).
+  DailyLookup played;
+  std::string problem;
+  const std::string path =
+      KeepsRecords(p, info) ? RecordsPath(p, *info.records, false, problem) : std::string();
+  if (!path.empty()) {
+    played = [path, game = *info.records, name = info.name](int day) {
+      return RecordedDay(path, game, name, day);
+    };
+  }
+  daily = std::make_unique<DailyRun>(info.name, info.dailyLine, std::move(played));
   return daily->Begin(p.date, p.game, std::cout, std::cerr);
 }
 
@@ -572,6 +611,10 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   // the game, on the restored terminal.
   const std::unique_ptr<records::Keeper> keeper = MakeKeeper(p, info);
   if (keeper) p.game.results = keeper->Sink();
+  if (daily) {
+    if (keeper) keeper->daily = records::Daily{daily->day(), tk::DateText(daily->date()), {}};
+    daily->Watch(p.game.results);
+  }
   if (p.window) {
     try {
       window::WindowOptions options;
@@ -646,7 +689,7 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
     }
   }
   if (!report.empty()) std::cerr << report << "\n";
-  if (daily) daily->End(std::cout, std::cerr);
+  if (daily) daily->End(std::cout);
   PrintNotes(keeper.get(), info);
   return status;
 }

@@ -54,11 +54,22 @@ std::optional<std::string> DailyPage::Played() const {
 void DailyPage::Prepare(tk::GameOptions& game) {
   game.dailyDay = day_;
   game.seed = tk::DailyDealSeed(day_);
-  game.dailyDone = [this](const tk::DailyResult& result) {
-    settled_ = lineOf_(day_, result);
-    web_daily_keep(game_.c_str(), day_, result.won ? 1 : 0, settled_->c_str());
-    web_daily_show(settled_->c_str());
+  // After what the page does with a result already (the records), the day
+  // is kept and its line shown.
+  game.results.deal = [this, keep = std::move(game.results.deal)](const tk::DealResult& deal) {
+    if (keep) keep(deal);
+    Settled(tk::DailyResultOf(deal));
   };
+  game.results.word = [this, keep = std::move(game.results.word)](const tk::WordResult& word) {
+    if (keep) keep(word);
+    Settled(tk::DailyResultOf(word));
+  };
+}
+
+void DailyPage::Settled(const tk::DailyResult& result) {
+  settled_ = lineOf_(day_, result);
+  web_daily_keep(game_.c_str(), day_, result.won ? 1 : 0, settled_->c_str());
+  web_daily_show(settled_->c_str());
 }
 
 void DailyPage::ShowPlayed(tk::Machine& machine, const std::string& line) const {

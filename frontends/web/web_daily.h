@@ -30,13 +30,16 @@ class DailyPage {
   // settled on this page (where the browser keeps nothing).
   std::optional<std::string> Played() const;
   // The game's daily options: the day, its deal, and the result kept and
-  // shown under the canvas when the game settles it.
+  // shown under the canvas when the game counts it (call it once the page
+  // has set the game's results).
   void Prepare(tk::GameOptions& game);
   // The screen of a day played: its result line and when the next game
   // comes. Waits for keys for ever, using no CPU.
   [[noreturn]] void ShowPlayed(tk::Machine& machine, const std::string& line) const;
 
  private:
+  void Settled(const tk::DailyResult& result);
+
   std::string game_;
   DailyLineFn lineOf_;
   int day_ = 0;
