@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "solitaire/pointer.h"
 #include "solitaire/rules.h"
@@ -44,6 +45,7 @@ class Valdor {
     kReshuffle,
     kEndOfGame,
     kShowHint,  // ? at a prompt, with hints on
+    kUndo,      // U at a prompt, with undo on
   };
 
   // The colour choices of the start-up.
@@ -77,7 +79,8 @@ class Valdor {
   };
 
   // With options.seed, deals from that seed instead of the clock; with
-  // options.hints, ? at a prompt shows the next move of a winning line.
+  // options.hints, ? at a prompt shows the next move of a winning line;
+  // with options.undo, U at a prompt takes back the last move.
   // The game installs its pointer handler on the machine for its lifetime.
   explicit Valdor(tk::Machine& machine, const tk::GameOptions& options = {});
   ~Valdor();
@@ -126,6 +129,12 @@ class Valdor {
   // tableau.
   void LoadPosition(const Position& position);
 
+  // Keeps what a move or a reshuffle is about to change, for undo.
+  void RememberForUndo();
+  // Draws the whole board for the position: counters, foundations, marks
+  // and tableau on a cleared table.
+  void RedrawBoard();
+
   // Start-up steps.
   void ChooseColours();
   void ComposeHelpPage();
@@ -167,6 +176,7 @@ class Valdor {
   Step Reshuffle();
   Step EndOfGame();
   Step ShowHint();
+  Step Undo();
 
   // End-of-game steps.
   void ClearPlayArea();
@@ -181,6 +191,7 @@ class Valdor {
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
   bool hints_ = false;
+  bool undo_ = false;
   tk::ResultSink results_;
   std::optional<int> dailyDay_;
   tk::Console console_;
@@ -206,6 +217,15 @@ class Valdor {
   long tableauDraws_ = 0;
   // A hint was shown in this game (said on its end screen).
   bool hintUsed_ = false;
+  // With undo on: the position and the generator before each move and
+  // reshuffle of this game, the latest last; and whether one was taken
+  // back (said on the end screen).
+  struct Before {
+    Position position;
+    tk::Random random;
+  };
+  std::vector<Before> undoHistory_;
+  bool undoUsed_ = false;
   // What the screen waits for, as a press sees it: set around each wait.
   enum class Waiting : std::uint8_t { kNothing, kAnyKey, kEntry, kMessage, kEndQuestion };
   Waiting waiting_ = Waiting::kNothing;

@@ -65,6 +65,9 @@ struct GameOptions {
   // A key at the game's prompt shows a hint (--hints, where the program
   // has it); off, the game plays as it always has.
   bool hints = false;
+  // A key at the game's prompt takes back the last move (--undo, where the
+  // program has it); off, the game plays as it always has.
+  bool undo = false;
   // Told of every game or word that counts.
   ResultSink results;
   // The daily game of this day number (--daily): ZEPHOR's secret is the

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "toolkit/dwindow.h"
+#include "toolkit/exit_status.h"
 #include "toolkit/game_kit.h"
+#include "toolkit/host.h"
 #include "toolkit/keys.h"
 #include "toolkit/scancodes.h"
 #include "toolkit/screen.h"
@@ -261,12 +263,18 @@ void Zephor::FatalDataError() {
   Put(10, 20, "The data file (ZEPHOR.DAT) required for");
   Put(12, 20, "this program is either missing or damaged.");
   Put(14, 30, "Hit any key to quit.");
-  // Whatever ends the wait, the program could not start.
-  machine_.SetStoppedStatus(1);
-  WaitKey();
+  try {
+    WaitKey();
+  } catch (tk::HostStop& stop) {
+    // Whatever ends the wait (a key script that runs out, a closed window),
+    // the program could not start, and its status says so; a quit signal
+    // still ends it as signals do.
+    if (stop.signal() == 0) stop.SetStatus(tk::kExitFailure);
+    throw;
+  }
   console_.ClearScreen();
   // A program that could not start reports it to its caller.
-  throw tk::ProgramExit(1);
+  throw tk::ProgramExit(tk::kExitFailure);
 }
 
 // --- keys ---------------------------------------------------------------------

@@ -91,6 +91,8 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
       if (!ParseFlag(name, value, options.hints, error)) return false;
     } else if (name == "mute") {
       if (!ParseFlag(name, value, options.mute, error)) return false;
+    } else if (name == "undo") {
+      if (!ParseFlag(name, value, options.undo, error)) return false;
     } else if (name == "tail") {
       options.tail = std::string(value);
     } else if (name == "daily") {
@@ -98,8 +100,8 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
     } else if (name == "date") {
       if (!ParseDailyDate(value, options.date, error)) return false;
     } else {
-      error =
-          "no option '" + Shown(name) + "' (options: seed, mono, mute, hints, tail, daily, date)";
+      error = "no option '" + Shown(name) +
+              "' (options: seed, mono, mute, hints, undo, tail, daily, date)";
       return false;
     }
   }

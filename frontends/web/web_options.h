@@ -19,6 +19,8 @@ struct WebOptions {
   bool mono = false;
   bool mute = false;
   bool hints = false;
+  // ?undo: what --undo means to VALDOR.
+  bool undo = false;
   std::string tail;
   // ?daily: the day's game; ?date=YYYY-MM-DD with it, another day's.
   bool daily = false;

@@ -33,6 +33,7 @@ struct RigOptions {
   bool monochrome = false;
   std::uint64_t seed = 1;
   bool hints = false;
+  bool undo = false;
 };
 
 class Rig {
@@ -41,6 +42,7 @@ class Rig {
     tk::GameOptions game;
     game.seed = options.seed;
     game.hints = options.hints;
+    game.undo = options.undo;
     game.results = std::move(results);
     return game;
   }

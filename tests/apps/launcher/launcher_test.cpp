@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/host.h"
+#include "toolkit/types.h"
 
 namespace {
 
@@ -102,6 +106,75 @@ Outcome RunArgs(std::vector<std::string> args) {
   outcome.out = testing::internal::GetCapturedStdout();
   outcome.err = testing::internal::GetCapturedStderr();
   return outcome;
+}
+
+// How a headless run ends, through the launcher: the game's end, a key
+// script that runs out (and a game that says a stop there is a failure), a
+// fault, and the final screen printed in every case.
+TEST(LauncherEnding, EveryWayOutHasItsStatusAndTheScreenIsPrinted) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    std::function<void(tk::Machine&)> game;
+    int status;
+    const char* says;  // on stderr ("" for nothing)
+  };
+  const auto writeX = [](tk::Machine& machine) { machine.Page(0)[0] = 'X'; };
+  const Case cases[] = {
+      {"the game returns", "", writeX, 0, ""},
+      {"the game ends with a status", "",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         throw tk::ProgramExit(4);
+       },
+       4, ""},
+      {"the script runs out", "a",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         for (;;) machine.TakeKey();
+       },
+       0, ""},
+      {"the script runs out where the game cannot go on", "",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         try {
+           machine.TakeKey();
+         } catch (tk::HostStop& stop) {
+           stop.SetStatus(1);
+           throw;
+         }
+       },
+       1, ""},
+      {"a fault of the program", "",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         throw std::logic_error("broken");
+       },
+       70, "prog: internal error: broken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"prog", "--type", c.keys};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    launcher::ProgramInfo info;
+    info.name = "prog";
+    info.title = "a test program";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status =
+        launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                      [&](tk::Machine& machine, const tk::GameOptions&) { c.game(machine); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_TRUE(out.starts_with("X")) << out.substr(0, 80);
+    if (*c.says == '\0') {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+  }
 }
 
 TEST(LauncherOptions, ParsedFromTheTable) {

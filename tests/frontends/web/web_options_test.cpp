@@ -72,6 +72,27 @@ TEST(WebOptions, TheAddressGivesWhatTheCommandLineWould) {
   }
 }
 
+TEST(WebOptions, UndoIsAFlagLikeTheOthers) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{}, false},
+      {{"undo"}, true},
+      {{"undo="}, true},
+      {{"undo=yes", "seed=4"}, true},
+      {{"undo=1", "undo=off"}, false},
+      {{"mono", "mute"}, false},
+  };
+  for (const auto& [items, undo] : cases) {
+    web::WebOptions options;
+    std::string error;
+    ASSERT_TRUE(web::ParseWebOptions(items, options, error)) << error;
+    EXPECT_EQ(options.undo, undo) << (items.empty() ? "" : items.front());
+  }
+  web::WebOptions options;
+  std::string error;
+  EXPECT_FALSE(web::ParseWebOptions({"undo=sometimes"}, options, error));
+  EXPECT_NE(error.find("undo"), std::string::npos) << error;
+}
+
 TEST(WebOptions, TheMessageNamesTheBadValue) {
   web::WebOptions options;
   std::string error;
