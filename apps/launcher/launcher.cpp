@@ -452,23 +452,7 @@ std::optional<tk::DailyResult> RecordedDay(const std::string& path, records::Gam
   const std::optional<records::Book> book = file.Load(notes);
   for (const std::string& note : notes) std::cerr << name << ": " << note << "\n";
   if (!book) return std::nullopt;
-  tk::DailyResult result;
-  if (const records::Deal* deal = records::DailyDeal(*book, day)) {
-    result.won = deal->won;
-    result.hints = deal->hints;
-    result.undo = deal->undo;
-    result.score = deal->score;
-    result.reshuffles = deal->reshuffles;
-    result.cardsLeft = deal->cardsLeft;
-    return result;
-  }
-  if (const records::Word* word = records::DailyWord(*book, day)) {
-    result.won = word->found;
-    result.hints = word->hints;
-    result.hits = word->daily->hits;
-    return result;
-  }
-  return std::nullopt;
+  return records::DailyResultOn(*book, day);
 }
 
 void PrintNotes(const records::Keeper* keeper, const ProgramInfo& info) {
