@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
-      "%s: %ld keys and %ld pointer presses in %ld programs (%ld quit), invariants held at every "
-      "key wait; %.1f s, %.0f keys/s\n",
-      std::string(game).c_str(), keys, presses, programs, quits, seconds,
+      "%s: %ld keys in %ld programs (%ld quit) with %ld pointer presses, invariants held at "
+      "every key wait; %.1f s, %.0f keys/s\n",
+      std::string(game).c_str(), keys, programs, quits, presses, seconds,
       static_cast<double>(keys) / seconds);
   return 0;
 }
