@@ -25,6 +25,9 @@ void web_set_text(const char* text);
 void web_draw(const unsigned char* rgba, int width, int height, int x, int y, int w, int h);
 // Shows a line in place of the help under the canvas: why the game stopped.
 void web_show_problem(const char* text);
+// The PC scan code of each physical key, as a JSON object keyed by
+// KeyboardEvent.code ({"KeyA":30, ...}), for the page's key handler.
+void web_set_key_codes(const char* json);
 // The initial state of the page's sound switch.
 void web_set_sound(int on);
 // The local date today as YYYYMMDD.

@@ -37,6 +37,10 @@ mergeInto(LibraryManager.library, {
     WebPage.showProblem(UTF8ToString(text));
   },
 
+  web_set_key_codes: function (json) {
+    WebPage.setKeyCodes(JSON.parse(UTF8ToString(json)));
+  },
+
   web_set_sound: function (on) {
     WebPage.setSound(on !== 0);
   },
