@@ -71,7 +71,7 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   WebHost host(options.mono);
   std::optional<DailyPage> daily;
   if (good && options.daily) {
-    daily.emplace(info.name, info.dailyLine);
+    daily.emplace(info.dailyLine, info.dailyResults, info.dailyRecorded);
     if (info.dailyLine == nullptr) {
       good = false;
       error = "there is no daily game";

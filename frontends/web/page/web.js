@@ -453,47 +453,8 @@ var WebPage = (function () {
     }
   });
 
-  // --- The daily game: the days played, kept in the browser's storage for
-  // the site, and the result line under the canvas with its Copy button.
-
-  function dailyStorageKey(game) {
-    return 'textmode-games/' + game + '-daily';
-  }
-
-  // The days kept for `game` ({"359": {won, line}}): {} when none are, null
-  // when what is kept is not understood (then it is never written over).
-  function dailyDays(game) {
-    let text = null;
-    try {
-      text = window.localStorage.getItem(dailyStorageKey(game));
-    } catch (e) {
-      return {};
-    }
-    if (text === null) return {};
-    try {
-      const days = JSON.parse(text);
-      return days && typeof days === 'object' && !Array.isArray(days) ? days : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
-  function dailyPlayed(game, day) {
-    const days = dailyDays(game);
-    const kept = days && days[String(day)];
-    return kept && typeof kept.line === 'string' ? kept.line : '';
-  }
-
-  function dailyKeep(game, day, won, line) {
-    const days = dailyDays(game);
-    if (!days) return;
-    days[String(day)] = { won: won, line: line };
-    try {
-      window.localStorage.setItem(dailyStorageKey(game), JSON.stringify(days));
-    } catch (e) {
-      // No storage (a private window, a full quota): the page keeps the day.
-    }
-  }
+  // --- The daily game: the result line under the canvas with its Copy
+  // button.
 
   function showDailyLine(line) {
     page.dailyLine = line;
@@ -588,8 +549,6 @@ var WebPage = (function () {
     draw: draw,
     queryItems: queryItems,
     showProblem: showProblem,
-    dailyPlayed: dailyPlayed,
-    dailyKeep: dailyKeep,
     showDailyLine: showDailyLine,
   };
 })();
