@@ -797,6 +797,21 @@ class Phone(PageTest):
                                  ".map(function (b) { return b.textContent; })")
         self.assertIn("?", labels)
 
+    def test_a_tap_on_a_valdor_pile_moves_its_top_card(self):
+        # Seed 7: the seventh pile of the first row (its letters at row 6,
+        # column 58) has the ace of hearts on top; a tap on its fanned
+        # letters moves it to the foundation.
+        self.on_phone("valdor.html?seed=7&mute", 390, 844)
+        Valdor.wait_title(self)
+        chrome.tap(*cell_centre(12, 40))  # any key leaves the title
+        self.wait_text(Valdor.PROMPT)
+        wait_settled()
+        chrome.tap(*cell_centre(7, 59))
+        chrome.wait_for("screenText().split('\\n')[2].substr(66, 5).trim() === '51'",
+                        what="51 cards left")
+        self.assertEqual(field(1, 28, 5), "A    ")
+        self.assertEqual(field(2, 28, 5), "\u2665    ")
+
     def test_a_tap_on_the_canvas_reaches_the_program_at_its_cell(self):
         self.on_phone("valdor.html?seed=7&mute", 390, 844)
         Valdor.wait_title(self)
