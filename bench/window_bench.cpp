@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   };
   try {
     host = std::make_unique<window::WindowHost>(options, nullptr);
-  } catch (const window::WindowError& error) {
+  } catch (const tk::HostStop& error) {
     std::fprintf(stderr, "window_bench: %s\n", error.what());
     return 2;
   }

@@ -38,7 +38,7 @@ set(os_calls_file "^toolkit/os_files\\.cpp$")
 # The toolkit's pure parts, and a game's rules and solver.
 set(pure_toolkit_file "^toolkit/(types\\.h|text\\.(h|cpp)|number_format\\.(h|cpp)|random\\.(h|cpp))$")
 set(pure_toolkit_include "^toolkit/(types|text|number_format|random)\\.h$")
-set(rules_file "^(solitaire|wordgame)/(rules|solver)\\.(h|cpp)$")
+set(rules_file "^(solitaire|wordgame)/(rules|solver(_[a-z]+)?)\\.(h|cpp)$")
 
 # The layer a file belongs to, from its folder.
 function(layer_of source out)
@@ -93,7 +93,7 @@ function(broken_rule source name out)
                "only each other")
   elseif(source MATCHES "${rules_file}" AND name MATCHES "^[a-z_]+/"
          AND NOT name MATCHES "${pure_toolkit_include}"
-         AND NOT name MATCHES "^${own_game}(rules|solver)\\.h$")
+         AND NOT name MATCHES "^${own_game}(rules|solver(_[a-z]+)?)\\.h$")
     string(CONCAT rule "a game's rules and solver see only the toolkit's pure parts (types, text, number "
                "formats, the generator) and the game's rules")
   endif()

@@ -1,7 +1,8 @@
 # The Debian package, made by CPack from what `cmake --install` installs:
 #   cpack --config build/<preset>/CPackConfig.cmake   (or the package preset)
-# gives textmode-games_<version>_<arch>.deb. Its library dependencies come
-# from dpkg-shlibdeps; SDL2 is only recommended, since the games load it at
+# gives textmode-games_<version>_<arch>.deb. It installs under /usr (whatever
+# the build's prefix), with the times of the last commit. Its library
+# dependencies come from dpkg-shlibdeps; SDL2 is only recommended, since the games load it at
 # the first tone and play with the terminal bell without it.
 set(GAMES_PACKAGE_MAINTAINER "textmode-games developers <maintainers@textmode-games.example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
@@ -39,7 +40,20 @@ reshuffles.
 
 Both are drawn as on the 80x25 text screen of a PC, with its glyphs and
 16 colours, in a terminal (ncursesw) or headless for scripting.")
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# A Debian package installs under /usr, whatever prefix the build was
+# configured with for `cmake --install` (/usr/local by default): so every way
+# of making the package makes one that policy allows.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The times inside the package are those of the last commit (see
+# PackageTime.cmake): two builds of one commit give the same bytes.
+# One package of everything installed, but with the programs in /usr/games
+# (the component package_programs) rather than the build's bindir (the
+# component programs, which `cmake --install` installs).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified package_programs)
+set(CPACK_GAMES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
 set(CPACK_STRIP_FILES ON)
 if(CMAKE_OBJCOPY)
   set(CPACK_GAMES_OBJCOPY ${CMAKE_OBJCOPY})

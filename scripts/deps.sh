@@ -1,9 +1,9 @@
 # Sourced by ./play and ./run-tests: makes sure the Debian packages the build
 # needs are there. As root it installs what is missing; otherwise it says
 # which packages to install and stops.
-PACKAGES_BUILD="cmake g++ make pkg-config libncurses-dev"
+PACKAGES_BUILD="cmake g++ make pkg-config libncurses-dev nlohmann-json3-dev"
 PACKAGES_SOUND="libsdl2-dev"
-PACKAGES_TEST="libgtest-dev tmux ncurses-term scowl python3 groff-base desktop-file-utils"
+PACKAGES_TEST="libgtest-dev tmux ncurses-term scowl python3 groff-base desktop-file-utils appstream"
 
 ensure_packages() {
   local missing=() pkg

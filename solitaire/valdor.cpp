@@ -38,6 +38,7 @@ constexpr int kLineLimit = 75;
 // Beside the rules' kErrNotACard and kErrCantMove.
 constexpr std::int16_t kErrBadEntry = 3;
 constexpr std::int16_t kErrNoShuffles = 7;
+constexpr std::int16_t kErrNothingToUndo = 8;
 
 constexpr char kDownArrow = 25;
 // The character codes of the Enter and Backspace keys.
@@ -49,14 +50,16 @@ constexpr int kErrorPauseTicks = 20;
 // A hint: typed as ?, shown about two seconds, found within this many
 // positions (a fixed count, so the same game gives the same hint).
 constexpr std::string_view kHintKey = "?";
+// Undo: typed as U, with the option.
+constexpr std::string_view kUndoKey = "U";
 constexpr int kHintPauseTicks = 36;
 constexpr std::int64_t kHintPositions = 2'000'000;
 constexpr std::size_t kHintTableBytes = std::size_t{16} << 20;
 
 constexpr std::string_view kTitle = "Valdorette";
 constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
-// After the last reshuffle the menu loses its (S)huffle.
-constexpr std::size_t kMenuWithoutShuffle = 14;
+// After the last reshuffle the menu loses its (S)huffle: the line up to it.
+constexpr std::size_t kMenuWithoutShuffle = kMenuLine.find("(S)huffle");
 
 // The end of a game's choices, as drawn and as a press takes them: the
 // key each stands for (any key but Q and R starts a new game).
@@ -81,6 +84,8 @@ std::string_view ErrorMessage(int code) {
       return "That card can't be moved.";
     case kErrNoShuffles:
       return "No shuffles left!";
+    case kErrNothingToUndo:
+      return "Nothing to undo.";
     default:  // kErrNotACard and kErrBadEntry
       return "I don't understand your input.";
   }
@@ -92,6 +97,8 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
     : machine_(machine),
       seed_(options.seed),
       hints_(options.hints),
+      undo_(options.undo),
+      results_(options.results),
       dailyDay_(options.dailyDay),
       dailyDone_(options.dailyDone),
       console_(machine),
@@ -178,6 +185,8 @@ Valdor::Step Valdor::Dispatch(Step step) {
       return EndOfGame();
     case Step::kShowHint:
       return ShowHint();
+    case Step::kUndo:
+      return Undo();
   }
   return Step::kMovePrompt;
 }
@@ -472,6 +481,8 @@ Valdor::Step Valdor::NewGame() {
   console_.ClearScreen();
   position_ = NewDeck();
   hintUsed_ = false;
+  undoHistory_.clear();
+  undoUsed_ = false;
   DrawHeader();
   ShuffleAndDeal(position_, random_);
   DrawTableau();
@@ -499,6 +510,7 @@ Valdor::Step Valdor::ReadMove() {
   }
   std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
   if (hints_) accepted += kHintKey;
+  if (undo_) accepted += kUndoKey;
   waiting_ = Waiting::kEntry;
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;
@@ -526,6 +538,7 @@ Valdor::Step Valdor::ReadMove() {
   if (typed_ == "Q") return Step::kEndOfGame;
   if (typed_ == "H") return Step::kShowHelp;
   if (hints_ && typed_ == kHintKey) return Step::kShowHint;
+  if (undo_ && typed_ == kUndoKey) return Step::kUndo;
   if (typed_ == "S") {
     if (position_.shufflesLeft != 0) return Step::kReshuffle;
     if (position_.drawOpen) {
@@ -571,6 +584,7 @@ Valdor::Step Valdor::TryMove() {
 }
 
 Valdor::Step Valdor::PlayCard() {
+  RememberForUndo();
   const MoveRecord record = ApplyMove(position_, placement_);
   // The cards that went home, in the order they went; the tableau is drawn
   // once, at the end of the chain.
@@ -610,6 +624,7 @@ Valdor::Step Valdor::ShowError() {
 }
 
 Valdor::Step Valdor::Reshuffle() {
+  RememberForUndo();
   solitaire::Reshuffle(position_, random_);
   console_.Locate(kCounterRow, kShufflesCol);
   console_.PrintNumber(position_.shufflesLeft, true);
@@ -647,6 +662,37 @@ Valdor::Step Valdor::ShowHint() {
   return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
 }
 
+void Valdor::RememberForUndo() {
+  if (undo_) undoHistory_.push_back(Before{position_, random_});
+}
+
+Valdor::Step Valdor::Undo() {
+  if (undoHistory_.empty()) {
+    errorCode_ = kErrNothingToUndo;
+    return Step::kShowError;
+  }
+  // The generator goes back too, so the reshuffles that follow are the
+  // ones the game would have made from here.
+  position_ = undoHistory_.back().position;
+  random_ = undoHistory_.back().random;
+  undoHistory_.pop_back();
+  undoUsed_ = true;
+  RedrawBoard();
+  return position_.drawOpen ? Step::kDrawPrompt : Step::kMovePrompt;
+}
+
+void Valdor::RedrawBoard() {
+  // A foundation or a suit mark the undone move made goes with the rest:
+  // the board is drawn afresh, as a deal draws it.
+  console_.SetColor(kWhite, colours_.tableBack);
+  console_.ClearScreen();
+  DrawHeader();
+  for (int f = 1; f <= kFoundations; ++f) {
+    if (position_.FoundationTop(f) != 0) DrawFoundation(f, position_.FoundationTop(f));
+  }
+  DrawTableau();
+}
+
 // --- the end of a game ------------------------------------------------------
 
 Valdor::Step Valdor::EndOfGame() {
@@ -658,6 +704,10 @@ Valdor::Step Valdor::EndOfGame() {
     ++stats_.gamesLost;
   }
   CountGame();
+  ++deals_;
+  // A won game counts at once; a lost one once the player leaves it
+  // without resuming it.
+  if (Won(position_)) ReportGame();
   ReportDaily();
   ShowStatistics();
   ShowEndChoices();
@@ -666,6 +716,7 @@ Valdor::Step Valdor::EndOfGame() {
   const std::string key = tk::WaitForKeyChar(machine_);
   waiting_ = Waiting::kNothing;
   const bool resume = key == "R" && !Won(position_);
+  if (!resume && !Won(position_)) ReportGame();
   // The daily game is the day's one game: any key but a resume ends it.
   if (key == "Q" || (dailyDay_ && !resume)) {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
@@ -675,6 +726,19 @@ Valdor::Step Valdor::EndOfGame() {
   }
   if (resume) return ResumeGame();
   return Step::kNewGame;
+}
+
+void Valdor::ReportGame() const {
+  if (!results_.deal) return;
+  tk::DealResult result;
+  result.deal = deals_;
+  result.won = Won(position_);
+  result.score = stats_.gameScore;
+  result.cardsLeft = position_.cardsLeft;
+  result.reshufflesUsed = kReshuffles - position_.shufflesLeft;
+  result.hintsUsed = hintUsed_;
+  result.undoUsed = undoUsed_;
+  results_.deal(result);
 }
 
 void Valdor::ClearPlayArea() {
@@ -734,6 +798,10 @@ void Valdor::ShowEndChoices() {
     console_.Locate(16, 27);
     console_.PrintText("Hints were used in this game", true);
   }
+  if (undoUsed_) {
+    console_.Locate(hintUsed_ ? 17 : 16, 28);
+    console_.PrintText("Undo was used in this game", true);
+  }
   const auto show = [this](const EndChoice& choice) {
     console_.Locate(choice.row, choice.col);
     console_.PrintText(choice.text, true);
@@ -756,6 +824,7 @@ void Valdor::ReportDaily() const {
 
 Valdor::Step Valdor::ResumeGame() {
   // The game goes on and its end no longer counts.
+  --deals_;
   --stats_.gamesLost;
   stats_.cardsLeftTotal -= position_.cardsLeft;
   stats_.scoreTotal -= stats_.gameScore;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "solitaire/pointer.h"
 #include "solitaire/rules.h"
@@ -44,6 +45,7 @@ class Valdor {
     kReshuffle,
     kEndOfGame,
     kShowHint,  // ? at a prompt, with hints on
+    kUndo,      // U at a prompt, with undo on
   };
 
   // The colour choices of the start-up.
@@ -77,7 +79,8 @@ class Valdor {
   };
 
   // With options.seed, deals from that seed instead of the clock; with
-  // options.hints, ? at a prompt shows the next move of a winning line.
+  // options.hints, ? at a prompt shows the next move of a winning line;
+  // with options.undo, U at a prompt takes back the last move.
   // The game installs its pointer handler on the machine for its lifetime.
   explicit Valdor(tk::Machine& machine, const tk::GameOptions& options = {});
   ~Valdor();
@@ -87,16 +90,10 @@ class Valdor {
   // The whole program: start-up, title, then game after game. Returns only
   // by an exception: tk::ProgramExit after Q at the end of a game.
   void Run();
-  // Runs flow steps from `first` on, for ever (until an exception).
-  void Play(Step first);
-  // Runs one flow step and returns the next.
-  Step Dispatch(Step step);
-
-  // Start-up: the colours, the help page, the generator and the title.
-  void SolitaireStartUp();
-  // Puts a position on the table and draws its counters, foundations and
-  // tableau.
-  void LoadPosition(const Position& position);
+  // The tests' one way to the flow steps, start-up and a position of their
+  // own, which are private: defined by the tests alone
+  // (tests/solitaire/test_access.h), as Zephor::TestAccess is.
+  struct TestAccess;
 
   // A read-only view of the state.
   const Position& position() const { return position_; }
@@ -121,6 +118,23 @@ class Valdor {
   static std::string SuitSymbol(int card);
 
  private:
+  // Runs flow steps from `first` on, for ever (until an exception).
+  void Play(Step first);
+  // Runs one flow step and returns the next.
+  Step Dispatch(Step step);
+
+  // Start-up: the colours, the help page, the generator and the title.
+  void SolitaireStartUp();
+  // Puts a position on the table and draws its counters, foundations and
+  // tableau.
+  void LoadPosition(const Position& position);
+
+  // Keeps what a move or a reshuffle is about to change, for undo.
+  void RememberForUndo();
+  // Draws the whole board for the position: counters, foundations, marks
+  // and tableau on a cleared table.
+  void RedrawBoard();
+
   // Start-up steps.
   void ChooseColours();
   void ComposeHelpPage();
@@ -162,6 +176,7 @@ class Valdor {
   Step Reshuffle();
   Step EndOfGame();
   Step ShowHint();
+  Step Undo();
 
   // End-of-game steps.
   void ClearPlayArea();
@@ -169,6 +184,8 @@ class Valdor {
   void CountGame();
   void ShowStatistics();
   void ShowEndChoices();
+  // Tells the program's result sink of the game that just counted.
+  void ReportGame() const;
   Step ResumeGame();
   // Tells the program how the daily game ended.
   void ReportDaily() const;
@@ -176,6 +193,8 @@ class Valdor {
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
   bool hints_ = false;
+  bool undo_ = false;
+  tk::ResultSink results_;
   std::optional<int> dailyDay_;
   std::function<void(const tk::DailyResult&)> dailyDone_;
   tk::Console console_;
@@ -185,6 +204,8 @@ class Valdor {
   Position position_;
   Colours colours_;
   Statistics stats_;
+  // The games counted in this run, the one at the end screen included.
+  std::int64_t deals_ = 0;
   Arrow arrow_;
   std::int16_t startAttr_ = 0;
   tk::ScreenImage helpImage_{};
@@ -199,6 +220,15 @@ class Valdor {
   long tableauDraws_ = 0;
   // A hint was shown in this game (said on its end screen).
   bool hintUsed_ = false;
+  // With undo on: the position and the generator before each move and
+  // reshuffle of this game, the latest last; and whether one was taken
+  // back (said on the end screen).
+  struct Before {
+    Position position;
+    tk::Random random;
+  };
+  std::vector<Before> undoHistory_;
+  bool undoUsed_ = false;
   // What the screen waits for, as a press sees it: set around each wait.
   enum class Waiting : std::uint8_t { kNothing, kAnyKey, kEntry, kMessage, kEndQuestion };
   Waiting waiting_ = Waiting::kNothing;

@@ -16,6 +16,40 @@
 
 namespace tk {
 
+// A VALDOR game that counts in the session statistics: won, or lost and
+// left without resuming it.
+struct DealResult {
+  // The number of the game in this run of the program, from 1.
+  std::int64_t deal = 0;
+  bool won = false;
+  int score = 0;
+  int cardsLeft = 0;
+  int reshufflesUsed = 0;
+  bool hintsUsed = false;
+  bool undoUsed = false;
+};
+
+// A ZEPHOR word found or given up.
+struct WordResult {
+  std::string word;  // the secret, six letters
+  bool playerSet = false;
+  bool found = false;
+  int guesses = 0;  // the guesses made (the winning one included)
+  int score = 0;    // the word's value after its guesses, 0 when given up
+  float total = 0.0F;
+  bool hintsUsed = false;
+  // The hit count of each guess, in order.
+  std::vector<int> hits;
+};
+
+// Where a game tells what it counted, as it counts it. The program keeps
+// the results (a records file, the browser's storage); the game only
+// reports them, and an empty function keeps nothing.
+struct ResultSink {
+  std::function<void(const DealResult&)> deal;
+  std::function<void(const WordResult&)> word;
+};
+
 // What the program's options tell the game; the launcher fills it in.
 struct GameOptions {
   // A fixed seed for the game's generator (--seed); the clock otherwise.
@@ -27,6 +61,11 @@ struct GameOptions {
   // A key at the game's prompt shows a hint (--hints, where the program
   // has it); off, the game plays as it always has.
   bool hints = false;
+  // A key at the game's prompt takes back the last move (--undo, where the
+  // program has it); off, the game plays as it always has.
+  bool undo = false;
+  // Told of every game or word that counts.
+  ResultSink results;
   // The daily game of this day number (--daily): ZEPHOR's secret is the
   // day's word, VALDOR deals from the seed the program put in `seed`, and
   // neither offers another game once the day's one is settled.

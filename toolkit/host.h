@@ -21,15 +21,42 @@
 // - Time is the host's: Now() moves on by itself on a real clock, or only
 //   when a wait or sleep lets it in a virtual one.
 // - A host that must end the program from inside a wait (a quit signal, a
-//   closed window, a script that ran out of keys) throws its own exception
-//   there; it unwinds through the game to whoever runs it (the launcher),
-//   which destroys the host and so restores the platform.
+//   closed window, a script that ran out of keys), or that cannot start,
+//   throws HostStop; it unwinds through the game to whoever runs it (the
+//   launcher), which destroys the host and so restores the platform.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "toolkit/exit_status.h"
 
 namespace tk {
+
+// How a host ends the program: the exit status (toolkit/exit_status.h), the
+// signal to end by once the host is gone (0 for none; the status is then
+// 128 + the signal), and a reason to print ("" when the way out says
+// enough by itself, as a closed window does). what() is the reason.
+class HostStop : public std::runtime_error {
+ public:
+  explicit HostStop(int status, const std::string& reason = {}, int signal = 0)
+      : std::runtime_error(reason), status_(status), signal_(signal) {}
+  // The stop of a quit signal: ends the program by that signal.
+  static HostStop BySignal(int signal) { return HostStop(ExitBySignal(signal), {}, signal); }
+
+  int status() const { return status_; }
+  int signal() const { return signal_; }
+  // For a game that is stopped where it cannot go on (a window saying it
+  // cannot start): the status its program ends with, the stop rethrown.
+  void SetStatus(int status) { status_ = status; }
+  bool HasReason() const { return what()[0] != '\0'; }
+
+ private:
+  int status_;
+  int signal_;
+};
 
 class Machine;
 

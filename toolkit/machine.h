@@ -132,7 +132,12 @@ class Machine {
   void PlayTone(int frequency, Micros duration);
 
   // --- mouse ----------------------------------------------------------------
-  // 33h/0005h: presses of a button since the last query. No mouse here.
+  // 33h/0005h: presses of a button since the last query. This PC has no
+  // mouse driver, so the count is always 0: pointer presses reach a game as
+  // the keys its pointer handler gives them (Input), never as a mouse, and
+  // the key routines that ask here (tk::PollKey, tk::GetKey with the mouse
+  // on) see what they would see on a PC without one. Both games read keys
+  // with the mouse off.
   int MousePresses(int /*button*/) { return 0; }
 
   // --- 8x8 character shapes (F000:FA6E) ------------------------------------
@@ -143,11 +148,6 @@ class Machine {
   const std::string& CommandTailRaw() const { return commandTail_; }
   // Show the screen now (before waits and at exit).
   void Present() { host_.Present(*this); }
-  // The exit status of a run stopped from outside while the program waits
-  // (a key script that ends): 0, unless the program waits at a point that
-  // can only end in failure, such as a window saying it cannot start.
-  void SetStoppedStatus(int status) { stoppedStatus_ = status; }
-  int StoppedStatus() const { return stoppedStatus_; }
 
  private:
   std::span<std::uint8_t> video_span();
@@ -166,7 +166,6 @@ class Machine {
   Micros startMicros_ = 0;
   double pacingDebt_ = 0.0;
   Micros speakerBusyUntil_ = 0;
-  int stoppedStatus_ = 0;
   PointerHandler pointerHandler_;
 };
 

@@ -10,6 +10,36 @@
 
 namespace wordgame {
 
+Round StartRound(std::string_view secret) {
+  Round round;
+  round.secret = std::string(secret);
+  return round;
+}
+
+void CountGuess(Round& round) {
+  round.guesses = static_cast<std::int16_t>(round.guesses + 1);
+}
+
+std::int16_t ScoreGuess(Round& round, std::string_view guess, bool isWord) {
+  const std::int16_t hits = CountHits(guess, CodesOf(round.secret));
+  round.clues.push_back({std::string(guess), hits});
+  if (hits != kWordLength) round.value = ValueAfterGuess(round.value, isWord);
+  return hits;
+}
+
+TopWord FoundWord(const Round& round, bool playerChose) {
+  TopWord found;
+  found.word = std::string(1, playerChose ? kChosenMark : ' ') + round.secret;
+  found.guesses = round.guesses;
+  const float score = ScoreOf(round.value);
+  found.score = tk::RoundToInt(score);
+  LetterCounts counts{};
+  found.difficulty = RateLetters(CodesOf(round.secret), counts);
+  found.total = WordTotal(score, found.difficulty);
+  found.hinted = round.hinted;
+  return found;
+}
+
 LetterCodes CodesOf(std::string_view word) {
   LetterCodes codes{};
   for (int i = 1; i <= kWordLength; ++i) {

@@ -1,5 +1,6 @@
-// The word game's rules that need no screen: hits of a guess, the
-// difficulty rating of a secret, the dictionary search and today's top words.
+// The word game's rules that need no screen: a round of one secret word as a
+// plain value and the guesses scored on it, the difficulty rating of a
+// secret, the dictionary search and today's top words.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wordgame {
 
@@ -52,6 +54,34 @@ float RateLetters(const LetterCodes& secretCode, LetterCounts& letterCount);
 std::int16_t SearchWords(std::span<const std::uint8_t> dictionary, std::int16_t wordCount,
                          std::string_view guess);
 
+// One guess and the hit count it got.
+struct Clue {
+  std::string guess;
+  std::int16_t hits = 0;
+};
+using Clues = std::vector<Clue>;
+
+// The round of one secret word, from the choice of the secret to its end: a
+// plain value, started afresh by assignment for every word.
+struct Round {
+  std::string secret = std::string(kWordLength, ' ');
+  // The number of the guess being made: counted when it is asked, so a
+  // word given up keeps the number of the guess it was given up at.
+  std::int16_t guesses = 0;
+  Clues clues;                // every guess scored and its hit count, in order
+  float value = kStartValue;  // what finding the word is worth now
+  bool hinted = false;        // a hint was shown for this word
+};
+
+// A fresh round for `secret`.
+Round StartRound(std::string_view secret);
+// The next guess is asked: it takes the next number.
+void CountGuess(Round& round);
+// Scores the six letters of `guess` (`isWord`: a dictionary word): its hits
+// go into the clues, and a guess that does not find the word costs its
+// price. Returns the hits.
+std::int16_t ScoreGuess(Round& round, std::string_view guess, bool isWord);
+
 // One line of today's top words.
 struct TopWord {
   std::string word = std::string(7, ' ');  // mark, then the six letters
@@ -62,6 +92,15 @@ struct TopWord {
   bool hinted = false;  // found with hints
 };
 using TopWords = std::array<TopWord, 5>;
+
+// The mark before a word the player chose, in the result line and today's
+// top words (the same dot that marks a dictionary guess).
+inline constexpr char kChosenMark = '\xF9';
+
+// The found word of a round as a line of today's top words: the mark of a
+// chosen word and the secret, the guesses, the value as scored (never below
+// 0), the secret's difficulty and the total.
+TopWord FoundWord(const Round& round, bool playerChose);
 
 // A total in cents as the table shows it ("###.##").
 long ShownCents(float total);

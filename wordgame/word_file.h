@@ -36,6 +36,10 @@ class Dictionary {
   static Dictionary FromWords(std::span<const std::uint8_t> words);
 
   std::span<const std::uint8_t> Elements() const { return elements_; }
+  // The number of words, element 0 not counted.
+  std::int16_t Count() const {
+    return static_cast<std::int16_t>(elements_.size() / kWordLength - 1);
+  }
   // Element i (0..kWordCount) as six bytes; empty outside that range.
   std::string_view Word(int i) const;
   // The words in ascending order, each once, for the solver (its lookup of a

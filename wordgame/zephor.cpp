@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "toolkit/dwindow.h"
+#include "toolkit/exit_status.h"
 #include "toolkit/game_kit.h"
+#include "toolkit/host.h"
 #include "toolkit/keys.h"
 #include "toolkit/scancodes.h"
 #include "toolkit/screen.h"
@@ -55,6 +57,61 @@ std::string HitsText(std::int16_t hits, bool isWord, int room) {
   return text;
 }
 
+// A text and where it stands on the screen.
+struct Placed {
+  int row;
+  int col;
+  std::string_view text;
+};
+
+// The title screen inside its window: the heading, the notice from the
+// stored text list, the credits and the prompt, and beside them the first
+// and the last nineteen words of the dictionary.
+constexpr Placed kTitleHead[] = {
+    {3, 28, "THE ZEPHORA WORD GAME"},
+    {5, 27, "(C) 2026 The ZEPHOR contributors"},
+    {6, 24, "Written by the ZEPHOR project team"},
+    {7, 35, "Release 3.0"},
+};
+constexpr int kNoticeRow = 10;
+constexpr int kNoticeCol = 18;
+constexpr int kNoticeLines = 7;
+constexpr Placed kTitleFoot[] = {
+    {19, 20, "The ZEPHOR team            Contributors"},
+    {20, 16, "See the README      Send comments"},
+    {21, 16, "for the details.    as the README says"},
+    {24, 29, "PRESS ANY KEY TO BEGIN"},
+};
+constexpr int kTitleWordRow = 3;
+constexpr int kTitleWords = 19;
+constexpr int kFirstWordsCol = 4;
+constexpr int kLastWordsCol = 71;
+
+// The found word's result line: its headings on the row above it.
+constexpr int kResultRow = 19;
+constexpr Placed kResultHeadings[] = {
+    {kResultRow - 1, 15, "WORD"},  {kResultRow - 1, 24, "GUESSES"},
+    {kResultRow - 1, 38, "SCORE"}, {kResultRow - 1, 48, "DIFFICULTY"},
+    {kResultRow - 1, 62, "TOTAL"},
+};
+// Today's top words: one line a word from this row.
+constexpr int kFirstTopWordRow = 8;
+
+// Where a found word's line puts its fields: the word (with its mark), the
+// guesses, the score, the difficulty and the total; the result line's
+// first, then today's top words'.
+struct WordLineColumns {
+  int word;
+  int guesses;
+  int score;
+  int difficulty;
+  int total;
+};
+constexpr std::array<WordLineColumns, 2> kWordLineColumns{{
+    {13, 26, 39, 51, 61},
+    {13, 26, 38, 50, 61},
+}};
+
 }  // namespace
 
 Zephor::Zephor(tk::Machine& machine, tk::GameOptions options)
@@ -102,29 +159,8 @@ Zephor::Step Zephor::Dispatch(Step step) {
   return Step::kChooseSecret;
 }
 
-Zephor::View Zephor::Look() const {
-  View view;
-  view.secret = secret;
-  view.guessCount = guessCount;
-  view.guessCol = guessCol;
-  view.hits = hits;
-  view.foundFlag = foundFlag;
-  view.stopFlag = stopFlag;
-  view.playerChose = playerChose;
-  view.textAttr = textAttr;
-  view.wordValue = wordValue;
-  view.entry = entry;
-  view.topWords = topWords;
-  view.wordFilePath = wordFilePath;
-  view.wordCount = wordCount;
-  view.clues = clues;
-  view.hinted = hinted;
-  view.dictionary = dictionary.Elements();
-  return view;
-}
-
 std::string_view Zephor::Word(int i) const {
-  return dictionary.Word(i);
+  return dictionary_.Word(i);
 }
 
 void Zephor::Put(int row, int col, std::string_view text) {
@@ -135,11 +171,11 @@ void Zephor::Put(int row, int col, std::string_view text) {
 // --- start-up, title and help pages --------------------------------------------
 
 void Zephor::StartUp() {
-  isColor = tk::IsColor(machine_);
-  textFore = tk::kWhite;
-  textBack = isColor != 0 ? tk::kBlue : tk::kBlack;
-  textAttr = static_cast<std::int16_t>(textBack * 16 + textFore);
-  console_.SetColor(textFore, textBack);
+  isColor_ = tk::IsColor(machine_);
+  textFore_ = tk::kWhite;
+  textBack_ = isColor_ != 0 ? tk::kBlue : tk::kBlack;
+  textAttr_ = static_cast<std::int16_t>(textBack_ * 16 + textFore_);
+  console_.SetColor(textFore_, textBack_);
   console_.ClearScreen();
 
   if (options_.seed) {
@@ -148,24 +184,24 @@ void Zephor::StartUp() {
     random_.SeedRandom(console_.TimerSeconds());
   }
 
-  windowSpec = tk::WindowSpec{};
-  tk::SetWindowRect(windowSpec, {3, 14, 21, 66});
-  windowSpec.frameType = 1;
-  windowSpec.fore = textFore;
-  windowSpec.back = textBack;
-  windowSpec.explode = tk::kTrue;
-  windowSpec.shadow = 0;
-  windowSpec.titleColor = textFore;
-  windowSpec.page = 0;
-  windowSpec.noSync = 0;
+  windowSpec_ = tk::WindowSpec{};
+  tk::SetWindowRect(windowSpec_, {3, 14, 21, 66});
+  windowSpec_.frameType = 1;
+  windowSpec_.fore = textFore_;
+  windowSpec_.back = textBack_;
+  windowSpec_.explode = tk::kTrue;
+  windowSpec_.shadow = 0;
+  windowSpec_.titleColor = textFore_;
+  windowSpec_.page = 0;
+  windowSpec_.noSync = 0;
 
-  PrepareHelpPage(helpPage1, "How to Play the ZEPHORA Game", 3, 17);
+  PrepareHelpPage(helpPage1_, "How to Play the ZEPHORA Game", 3, 17);
   LoadDictionary();
-  PrepareHelpPage(helpPage2, "Strategy for the ZEPHORA Game", 3, 19);
-  PrepareHelpPage(helpPage3, "Scoring for the ZEPHORA Game", 3, 16);
+  PrepareHelpPage(helpPage2_, "Strategy for the ZEPHORA Game", 3, 19);
+  PrepareHelpPage(helpPage3_, "Scoring for the ZEPHORA Game", 3, 16);
 
   ShowTitleScreen();
-  tk::RestoreScreen(machine_, helpPage1, 0, 0);
+  tk::RestoreScreen(machine_, helpPage1_, 0, 0);
   tk::FlushKeys(machine_);
 }
 
@@ -175,34 +211,28 @@ void Zephor::PrepareHelpPage(tk::ScreenImage& page, std::string title, int first
   std::int16_t shadow = 0;
   const tk::Rect interior = tk::kFullScreenInterior;
   tk::DrawWindowBuf(console_, page, interior.top, interior.left, interior.bottom, interior.right,
-                    frameType, textFore, textBack, explode, shadow, textFore, title);
+                    frameType, textFore_, textBack_, explode, shadow, textFore_, title);
   std::string line;
   for (int i = 0; i < lines; ++i) {
     data_.ReadData(line);
-    tk::WriteText(page, line, firstRow + i, 10, textAttr);
+    tk::WriteText(page, line, firstRow + i, 10, textAttr_);
   }
 }
 
 void Zephor::ShowTitleScreen() {
   std::string title;
-  tk::DrawWindow(console_, windowSpec, title);
-  Put(3, 28, "THE ZEPHORA WORD GAME");
-  Put(5, 27, "(C) 2026 The ZEPHOR contributors");
-  Put(6, 24, "Written by the ZEPHOR project team");
-  Put(7, 35, "Release 3.0");
-  std::string line;
-  for (int row = 10; row <= 16; ++row) {
-    data_.ReadData(line);
-    Put(row, 18, line);
+  tk::DrawWindow(console_, windowSpec_, title);
+  for (const Placed& head : kTitleHead) Put(head.row, head.col, head.text);
+  std::string notice;
+  for (int i = 0; i < kNoticeLines; ++i) {
+    data_.ReadData(notice);
+    Put(kNoticeRow + i, kNoticeCol, notice);
   }
-  Put(19, 20, "The ZEPHOR team" + tk::Spaces(12) + "Contributors");
-  Put(20, 16, "See the README" + tk::Spaces(6) + "Send comments");
-  Put(21, 16, "for the details." + tk::Spaces(4) + "as the README says");
-  Put(24, 29, "PRESS ANY KEY TO BEGIN");
+  for (const Placed& foot : kTitleFoot) Put(foot.row, foot.col, foot.text);
   tk::FlushKeys(machine_);
-  for (int i = 1; i <= 19; ++i) {
-    Put(i + 2, 4, Word(i));
-    Put(i + 2, 71, Word(wordCount - 19 + i));
+  for (int i = 1; i <= kTitleWords; ++i) {
+    Put(kTitleWordRow + i - 1, kFirstWordsCol, Word(i));
+    Put(kTitleWordRow + i - 1, kLastWordsCol, Word(kWordCount - kTitleWords + i));
   }
   WaitKey();
 }
@@ -211,34 +241,40 @@ void Zephor::ShowTitleScreen() {
 
 void Zephor::LoadDictionary() {
   WordFileRead read = ReadWordFile(options_.dataFilePaths);
-  wordFilePath = read.path;
+  wordFilePath_ = read.path;
   if (!read.dictionary) FatalDataError();
-  dictionary = std::move(*read.dictionary);
+  dictionary_ = std::move(*read.dictionary);
 }
 
 std::int16_t Zephor::FindWord() {
-  return SearchWords(dictionary.Elements(), wordCount, guess);
+  return SearchWords(dictionary_.Elements(), kWordCount, guess_);
 }
 
 std::string Zephor::PickRandomWord() {
-  return std::string(Word(PickWordIndex(random_.RandomNumber(), wordCount)));
+  return std::string(Word(PickWordIndex(random_.RandomNumber(), kWordCount)));
 }
 
 void Zephor::FatalDataError() {
   console_.ClearScreen();
-  tk::SetWindowRect(windowSpec, {8, 10, 16, 70});
+  tk::SetWindowRect(windowSpec_, {8, 10, 16, 70});
   std::string title = "FATAL ERROR!!";
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::DrawWindow(console_, windowSpec_, title);
   console_.PlayTone(3000, 1.0F);
   Put(10, 20, "The data file (ZEPHOR.DAT) required for");
   Put(12, 20, "this program is either missing or damaged.");
   Put(14, 30, "Hit any key to quit.");
-  // Whatever ends the wait, the program could not start.
-  machine_.SetStoppedStatus(1);
-  WaitKey();
+  try {
+    WaitKey();
+  } catch (tk::HostStop& stop) {
+    // Whatever ends the wait (a key script that runs out, a closed window),
+    // the program could not start, and its status says so; a quit signal
+    // still ends it as signals do.
+    if (stop.signal() == 0) stop.SetStatus(tk::kExitFailure);
+    throw;
+  }
   console_.ClearScreen();
   // A program that could not start reports it to its caller.
-  throw tk::ProgramExit(1);
+  throw tk::ProgramExit(tk::kExitFailure);
 }
 
 // --- keys ---------------------------------------------------------------------
@@ -251,7 +287,7 @@ std::string Zephor::WaitKey() {
 }
 
 void Zephor::EnterWord(std::int16_t enableKeys) {
-  entry.clear();
+  entry_.clear();
   for (;;) {
     pressWait_ = enableKeys != 0 ? PressView::Waiting::kGuess : PressView::Waiting::kEntry;
     const tk::KeyCode key = tk::WaitForKey(machine_);
@@ -260,7 +296,7 @@ void Zephor::EnterWord(std::int16_t enableKeys) {
     if (ascii == 0 && enableKeys != 0) {
       if (key.scan == tk::kScanF1) ShowHelpPages();
       if (key.scan == tk::kScanF10) {
-        stopFlag = tk::kTrue;
+        stopFlag_ = tk::kTrue;
         return;
       }
     }
@@ -272,105 +308,97 @@ void Zephor::EnterWord(std::int16_t enableKeys) {
       continue;
     }
     if (code == 8) {
-      if (entry.empty()) {
+      if (entry_.empty()) {
         tk::ErrorBeep(console_);
       } else {
         std::int16_t row = 0;
         std::int16_t col = 0;
         tk::EraseLeft(machine_, row, col);
         console_.Locate(row, col);
-        entry = tk::LeftOf(entry, tk::Length(entry) - 1);
+        entry_ = tk::LeftOf(entry_, tk::Length(entry_) - 1);
       }
-    } else if (tk::Length(entry) >= kWordLength) {
+    } else if (tk::Length(entry_) >= kWordLength) {
       tk::ErrorBeep(console_);
     } else if (tk::FindText(kAlphabet, k) > 0) {
       console_.PrintText(k);
-      entry = tk::Concat(entry, k);
+      entry_ = tk::Concat(entry_, k);
     }
   }
 }
 
 void Zephor::ShowHelpPages() {
   console_.Locate(std::nullopt, std::nullopt, 0);
-  tk::SaveScreen(machine_, savedScreen, 0, 0);
-  const std::array<const tk::ScreenImage*, 3> pages{&helpPage1, &helpPage2, &helpPage3};
+  tk::SaveScreen(machine_, savedScreen_, 0, 0);
+  const std::array<const tk::ScreenImage*, 3> pages{&helpPage1_, &helpPage2_, &helpPage3_};
   for (std::size_t i = 0; i < pages.size(); ++i) {
     tk::RestoreScreen(machine_, *pages[i], 0, 0);
     tk::PrintAt(machine_,
                 i + 1 < pages.size() ? "HIT ANY KEY TO CONTINUE" : "HIT ANY KEY TO RETURN", 23, 29,
-                textAttr, 0, 0);
-    keyChar = WaitKey();
+                textAttr_, 0, 0);
+    keyChar_ = WaitKey();
   }
   console_.Locate(std::nullopt, std::nullopt, 1);
-  tk::RestoreScreen(machine_, savedScreen, 0, 0);
+  tk::RestoreScreen(machine_, savedScreen_, 0, 0);
 }
 
-// --- secret word and difficulty -------------------------------------------------
+// --- secret word -------------------------------------------------
 
 Zephor::Step Zephor::ChooseSecret() {
   if (options_.dailyDay) {
     // The day's word for everyone: no question of who sets it.
-    secret = tk::Fixed(std::string(Word(tk::DailyWordIndex(*options_.dailyDay, wordCount))),
-                       kWordLength);
-    playerChose = tk::kFalse;
+    BeginRound(tk::Fixed(std::string(Word(tk::DailyWordIndex(*options_.dailyDay, kWordCount))),
+                         kWordLength));
+    playerChose_ = tk::kFalse;
     return Step::kStartWord;
   }
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  windowSpec.frameType = 1;
-  windowSpec.explode = tk::kTrue;
-  tk::DrawWindow(console_, windowSpec, title);
-  playerChose = tk::kFalse;
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  windowSpec_.frameType = 1;
+  windowSpec_.explode = tk::kTrue;
+  tk::DrawWindow(console_, windowSpec_, title);
+  playerChose_ = tk::kFalse;
   Put(22, 22, "Hit Y to choose the next word yourself.");
   Put(23, 20, "Hit another key to let the computer choose.");
-  keyChar = WaitKey();
-  if (keyChar != "Y") {
-    secret = tk::Fixed(PickRandomWord(), kWordLength);
+  keyChar_ = WaitKey();
+  if (keyChar_ != "Y") {
+    BeginRound(tk::Fixed(PickRandomWord(), kWordLength));
     return Step::kStartWord;
   }
-  windowSpec.frameType = 2;
-  windowSpec.explode = tk::kTrue;
+  windowSpec_.frameType = 2;
+  windowSpec_.explode = tk::kTrue;
   tk::ErrorBeep(console_);
-  tk::DrawWindow(console_, windowSpec, title);
-  windowSpec.frameType = 1;
+  tk::DrawWindow(console_, windowSpec_, title);
+  windowSpec_.frameType = 1;
   Put(22, 24, "Enter the secret ZEPHORA word");
   for (;;) {
     console_.Locate(23, 37, 1);
     EnterWord(tk::kFalse);
-    if (tk::Length(entry) == kWordLength) break;
+    if (tk::Length(entry_) == kWordLength) break;
     tk::ClearSpan(machine_, 37, 43);
     tk::ErrorBeep(console_);
   }
   console_.Locate(std::nullopt, std::nullopt, 0);
-  secret = tk::Fixed(entry, kWordLength);
-  playerChose = tk::kTrue;
+  BeginRound(tk::Fixed(entry_, kWordLength));
+  playerChose_ = tk::kTrue;
   return Step::kStartWord;
 }
 
-void Zephor::RateDifficulty() {
-  difficulty = RateLetters(secretCode, letterCount);
+void Zephor::BeginRound(std::string secret) {
+  round_ = StartRound(secret);
+  board_ = Board{};
 }
 
 // --- guess loop -------------------------------------------------------------------
 
 Zephor::Step Zephor::StartWord() {
-  secretCode = CodesOf(secret);
-  wordValue = kStartValue;
-  guessCount = 0;
-  guessRow = kFirstGuessRow;
-  guessCol = kGuessColumns[0];
-  lineWidths.fill(0);
-  clues.clear();
-  hinted = false;
-  hintShown = false;
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kFullScreenInterior);
-  windowSpec.frameType = 1;
-  windowSpec.explode = 0;
-  tk::DrawWindow(console_, windowSpec, title);
-  tk::SetWindowRect(windowSpec, {23, 22, 23, 57});
-  windowSpec.explode = 0;
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, tk::kFullScreenInterior);
+  windowSpec_.frameType = 1;
+  windowSpec_.explode = 0;
+  tk::DrawWindow(console_, windowSpec_, title);
+  tk::SetWindowRect(windowSpec_, {23, 22, 23, 57});
+  windowSpec_.explode = 0;
+  tk::DrawWindow(console_, windowSpec_, title);
   PrintHelpLine();
   return Step::kNextGuess;
 }
@@ -380,10 +408,10 @@ void Zephor::PrintHelpLine() {
 }
 
 void Zephor::ShowHint() {
-  if (!solver_) solver_ = std::make_unique<Solver>(dictionary.SortedWords());
-  const std::vector<int> candidates = solver_->Candidates(clues);
+  if (!solver_) solver_ = std::make_unique<Solver>(dictionary_.SortedWords());
+  const std::vector<int> candidates = solver_->Candidates(round_.clues);
   const std::size_t left = candidates.size();
-  const Solver::Choice next = solver_->Next(clues, candidates);
+  const Solver::Choice next = solver_->Next(round_.clues, candidates);
   std::string text;
   if (left == 0) {
     text = "No word fits - try " + next.guess;
@@ -400,29 +428,29 @@ void Zephor::ShowHint() {
   line.resize(static_cast<std::size_t>(kHintWidth), ' ');
   Put(kHintRow, kHintLeft, line);
   console_.Locate(row, col, 1);
-  hinted = true;
-  hintShown = true;
+  round_.hinted = true;
+  board_.hintShown = true;
 }
 
 Zephor::Step Zephor::NextGuess() {
-  guessCount = static_cast<std::int16_t>(guessCount + 1);
+  CountGuess(round_);
   return Step::kAskGuess;
 }
 
 std::size_t Zephor::GuessPlace() const {
   std::size_t column = 0;
-  while (column + 1 < kGuessColumns.size() && kGuessColumns[column] != guessCol) ++column;
-  const int row = std::clamp<int>(guessRow - kFirstGuessRow, 0, kGuessesPerColumn - 1);
+  while (column + 1 < kGuessColumns.size() && kGuessColumns[column] != board_.guessCol) ++column;
+  const int row = std::clamp<int>(board_.guessRow - kFirstGuessRow, 0, kGuessesPerColumn - 1);
   return column * kGuessesPerColumn + static_cast<std::size_t>(row);
 }
 
 void Zephor::PrintGuessPrompt() {
-  console_.Locate(guessRow, guessCol, 1);
+  console_.Locate(board_.guessRow, board_.guessCol, 1);
   // The place is blanked as wide as the longest line it held: a guess
   // number of four digits or more pushes the mark further right.
-  const int width = std::max<int>(kGuessLineCells, lineWidths[GuessPlace()]);
-  tk::ClearSpan(machine_, guessCol, std::min(guessCol + width - 1, kLastBoardColumn));
-  const std::string digits = tk::TrimLeft(tk::NumberText(guessCount));
+  const int width = std::max<int>(kGuessLineCells, board_.lineWidths[GuessPlace()]);
+  tk::ClearSpan(machine_, board_.guessCol, std::min(board_.guessCol + width - 1, kLastBoardColumn));
+  const std::string digits = tk::TrimLeft(tk::NumberText(round_.guesses));
   console_.PrintText("Guess");
   console_.PrintSpaces(3 - tk::Length(digits));
   console_.PrintText(digits);
@@ -432,54 +460,54 @@ void Zephor::PrintGuessPrompt() {
 Zephor::Step Zephor::AskGuess() {
   PrintGuessPrompt();
   EnterWord(tk::kTrue);
-  if (stopFlag != 0) return Step::kStopWord;
-  guess = entry;
+  if (stopFlag_ != 0) return Step::kStopWord;
+  guess_ = entry_;
   console_.Locate(std::nullopt, std::nullopt, 0);
-  if (tk::Length(guess) == kWordLength) return Step::kScoreGuess;
+  if (tk::Length(guess_) == kWordLength) return Step::kScoreGuess;
   tk::ErrorBeep(console_);
   return Step::kAskGuess;
 }
 
 Zephor::Step Zephor::ScoreGuess() {
-  hits = CountHits(guess, secretCode);
-  foundFlag = FindWord();
-  clues.push_back({guess, hits});
+  foundFlag_ = FindWord();
+  hits_ = wordgame::ScoreGuess(round_, guess_, foundFlag_ != 0);
   // The count and the mark never reach the board's frame.
   const int room = kLastBoardColumn - machine_.CursorCol();
-  console_.PrintText(HitsText(hits, foundFlag != 0, room));
-  lineWidths[GuessPlace()] = static_cast<std::int16_t>(machine_.CursorCol() + 1 - guessCol);
-  if (hintShown) {
+  console_.PrintText(HitsText(hits_, foundFlag_ != 0, room));
+  board_.lineWidths[GuessPlace()] =
+      static_cast<std::int16_t>(machine_.CursorCol() + 1 - board_.guessCol);
+  if (board_.hintShown) {
     // The hint served its guess: the box shows the keys again.
     const int row = machine_.CursorRow() + 1;
     const int col = machine_.CursorCol() + 1;
     Put(kHintRow, kHintLeft, std::string(static_cast<std::size_t>(kHintWidth), ' '));
     PrintHelpLine();
     console_.Locate(row, col);
-    hintShown = false;
+    board_.hintShown = false;
   }
-  if (hits == kWordLength) return Step::kShowWin;
-  guessRow = static_cast<std::int16_t>(guessRow + 1);
-  if (guessCount % kGuessesPerColumn == 0) {
-    guessRow = kFirstGuessRow;
+  if (hits_ == kWordLength) return Step::kShowWin;
+  board_.guessRow = static_cast<std::int16_t>(board_.guessRow + 1);
+  if (round_.guesses % kGuessesPerColumn == 0) {
+    board_.guessRow = kFirstGuessRow;
     ShiftGuessColumn();
   }
-  wordValue = ValueAfterGuess(wordValue, foundFlag != 0);
   return Step::kNextGuess;
 }
 
 Zephor::Step Zephor::StopWord() {
+  ReportWord(false);
   ReportDaily(false);
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  windowSpec.explode = tk::kTrue;
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  windowSpec_.explode = tk::kTrue;
+  tk::DrawWindow(console_, windowSpec_, title);
   Put(22, 25, "Hit Y to see the secret word.");
   Put(23, 25, "Hit any other key to continue.");
-  keyChar = WaitKey();
+  keyChar_ = WaitKey();
   console_.Locate(22, 25);
   tk::ClearSpan(machine_, 25, 55);
-  if (keyChar == "Y") {
-    Put(22, 31, "The word is " + secret);
+  if (keyChar_ == "Y") {
+    Put(22, 31, "The word is " + round_.secret);
   } else {
     Put(22, 31, "YOU'LL NEVER KNOW!");
   }
@@ -493,12 +521,12 @@ Zephor::Step Zephor::StopWord() {
     console_.EndProgram();
   }
   Put(23, 19, "Hit Q to quit.  Any other key for a new word.");
-  keyChar = WaitKey();
-  if (keyChar == "Q") {
+  keyChar_ = WaitKey();
+  if (keyChar_ == "Q") {
     console_.ClearScreen();
     console_.EndProgram();
   }
-  stopFlag = tk::kFalse;
+  stopFlag_ = tk::kFalse;
   return Step::kChooseSecret;
 }
 
@@ -508,16 +536,16 @@ void Zephor::ShiftGuessColumn() {
     const char* marker;
     int markerColumn;
   };
-  // Indexed by (guessCount / 15) mod 3, as kGuessColumns is.
+  // Indexed by (guesses / 15) mod 3, as kGuessColumns is.
   static constexpr std::array<Shift, 3> kShifts{{
       {28, "<<", 26},
       {27, ">>", 28},
       {54, ">>", 55},
   }};
-  const int k = guessCount / kGuessesPerColumn;
+  const int k = round_.guesses / kGuessesPerColumn;
   const int t = ((k % 3) + 3) % 3;  // a wrapped, negative count still picks a column
   const Shift& shift = kShifts[static_cast<std::size_t>(t)];
-  guessCol = kGuessColumns[static_cast<std::size_t>(t)];
+  board_.guessCol = kGuessColumns[static_cast<std::size_t>(t)];
   if (t == 0) {
     for (int x = 76; x >= 28; --x) {
       Put(19, x, "<");
@@ -532,10 +560,10 @@ void Zephor::ShiftGuessColumn() {
     Put(y + 1, shift.arrow, " ");
   }
   Put(4, shift.arrow, " ");
-  console_.SetColor(textFore + 16);
+  console_.SetColor(textFore_ + 16);
   Put(3, shift.markerColumn, shift.marker);
   tk::PauseTicks(machine_, 14);
-  console_.SetColor(textFore);
+  console_.SetColor(textFore_);
   Put(3, shift.markerColumn, "  ");
   tk::FlushKeys(machine_);
 }
@@ -545,90 +573,87 @@ void Zephor::ShiftGuessColumn() {
 // 1. The found word's result line: word, guesses, score, difficulty, total.
 void Zephor::ShowResultLine() {
   std::string title;
-  tk::SetWindowRect(windowSpec, {19, 10, 19, 70});
-  windowSpec.explode = tk::kTrue;
-  tk::DrawWindow(console_, windowSpec, title);
-  Put(18, 15, "WORD");
-  Put(18, 24, "GUESSES");
-  Put(18, 38, "SCORE");
-  Put(18, 48, "DIFFICULTY");
-  Put(18, 62, "TOTAL");
-  Put(19, 13, currentWord);
-  if (hinted) Put(19, kHintMarkColumn, kHintMark);
-  console_.Locate(19, 26);
-  console_.PrintUsing("###", guessCount);
-  console_.Locate(19, 39);
-  console_.PrintUsing("###", wordValue);
-  RateDifficulty();
-  console_.Locate(19, 51);
-  console_.PrintUsing("#.#", difficulty);
-  total = WordTotal(wordValue, difficulty);
-  console_.Locate(19, 61);
-  console_.PrintUsing("###.##", total);
+  tk::SetWindowRect(windowSpec_, {kResultRow, 10, kResultRow, 70});
+  windowSpec_.explode = tk::kTrue;
+  tk::DrawWindow(console_, windowSpec_, title);
+  for (const Placed& heading : kResultHeadings) Put(heading.row, heading.col, heading.text);
+  PrintWordLine(kResultRow, WordLine::kResult, found_, round_.value);
+}
+
+void Zephor::PrintWordLine(int row, WordLine kind, const TopWord& line, float score) {
+  const WordLineColumns& at = kWordLineColumns[static_cast<std::size_t>(kind)];
+  Put(row, at.word, line.word);
+  if (line.hinted) Put(row, kHintMarkColumn, kHintMark);
+  console_.Locate(row, at.guesses);
+  console_.PrintUsing("###", line.guesses);
+  console_.Locate(row, at.score);
+  console_.PrintUsing("###", score);
+  console_.Locate(row, at.difficulty);
+  console_.PrintUsing("#.#", line.difficulty);
+  console_.Locate(row, at.total);
+  console_.PrintUsing("###.##", line.total);
 }
 
 Zephor::Step Zephor::ShowWin() {
-  currentWord = tk::Concat(playerChose != 0 ? tk::CharOf(kDictionaryMark) : " ", secret);
-  wordValue = ScoreOf(wordValue);
+  found_ = FoundWord(round_, playerChose_ != 0);
+  round_.value = ScoreOf(round_.value);
   ShowResultLine();
+  ReportWord(true);
   ReportDaily(true);
   // 2. The found message, until a key.
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  tk::DrawWindow(console_, windowSpec_, title);
   Put(22, 34, "YOU GUESSED IT!");
   Put(23, 30, "Hit any key to continue");
   WaitKey();
   return Step::kShowTopWords;
 }
 
+void Zephor::ReportWord(bool found) const {
+  if (!options_.results.word) return;
+  tk::WordResult result;
+  result.word = round_.secret;
+  result.playerSet = playerChose_ != 0;
+  result.found = found;
+  result.guesses = static_cast<int>(round_.clues.size());
+  result.score = found ? found_.score : 0;
+  result.total = found ? found_.total : 0.0F;
+  result.hintsUsed = round_.hinted;
+  result.hits.reserve(round_.clues.size());
+  for (const Clue& clue : round_.clues) result.hits.push_back(clue.hits);
+  options_.results.word(result);
+}
+
 Zephor::Step Zephor::ShowTopWords() {
   // 3. The table's window over the guess lines, and its heading.
   std::string title;
-  tk::SetWindowRect(windowSpec, {3, 3, 16, 78});
-  windowSpec.frameType = 0;
-  tk::DrawWindow(console_, windowSpec, title);
-  windowSpec.frameType = 1;
+  tk::SetWindowRect(windowSpec_, {3, 3, 16, 78});
+  windowSpec_.frameType = 0;
+  tk::DrawWindow(console_, windowSpec_, title);
+  windowSpec_.frameType = 1;
 
-  tk::SetWindowRect(windowSpec, {4, 10, 13, 70});
-  tk::DrawWindow(console_, windowSpec, title);
+  tk::SetWindowRect(windowSpec_, {4, 10, 13, 70});
+  tk::DrawWindow(console_, windowSpec_, title);
   Put(4, 32, "TODAY'S TOP WORDS");
   Put(6, 15, "WORD     GUESSES      SCORE     DIFFICULTY     TOTAL");
 
   // 4. The found word entered in its place, then every entry listed.
-  TopWord won;
-  won.word = currentWord;
-  won.guesses = guessCount;
-  won.score = tk::RoundToInt(wordValue);
-  won.difficulty = difficulty;
-  won.total = total;
-  won.hinted = hinted;
-  InsertTopWord(topWords, won);
-
-  for (std::size_t k = 0; k < topWords.size(); ++k) {
-    const TopWord& line = topWords[k];
+  InsertTopWord(topWords_, found_);
+  for (std::size_t k = 0; k < topWords_.size(); ++k) {
+    const TopWord& line = topWords_[k];
     if (line.total == 0.0F) break;
-    const int row = static_cast<int>(k) + 8;
-    Put(row, 13, line.word);
-    if (line.hinted) Put(row, kHintMarkColumn, kHintMark);
-    console_.Locate(row, 26);
-    console_.PrintUsing("###", line.guesses);
-    console_.Locate(row, 38);
-    console_.PrintUsing("###", line.score);
-    console_.Locate(row, 50);
-    console_.PrintUsing("#.#", line.difficulty);
-    console_.Locate(row, 61);
-    console_.PrintUsing("###.##", line.total);
+    PrintWordLine(kFirstTopWordRow + static_cast<int>(k), WordLine::kTopWords, line, line.score);
   }
   return Step::kPlayAgain;
 }
 
 Zephor::Step Zephor::PlayAgain() {
   std::string title;
-  tk::SetWindowRect(windowSpec, tk::kMessageBox);
-  windowSpec.explode = 1;
-  tk::DrawWindow(console_, windowSpec, title);
-  windowSpec.explode = 0;
+  tk::SetWindowRect(windowSpec_, tk::kMessageBox);
+  windowSpec_.explode = 1;
+  tk::DrawWindow(console_, windowSpec_, title);
+  windowSpec_.explode = 0;
   if (options_.dailyDay) {
     // The day's word is found: no other word is offered.
     Put(22, 28, "A NEW WORD COMES TOMORROW");
@@ -639,8 +664,8 @@ Zephor::Step Zephor::PlayAgain() {
   }
   Put(22, 32, "CARE TO PLAY AGAIN?");
   Put(23, 20, "Hit Q to quit, any other key for a new word");
-  keyChar = WaitKey();
-  if (keyChar == "Q") {
+  keyChar_ = WaitKey();
+  if (keyChar_ == "Q") {
     console_.ClearScreen();
     console_.EndProgram();
   }
@@ -651,8 +676,8 @@ void Zephor::ReportDaily(bool found) const {
   if (!options_.dailyDay || !options_.dailyDone) return;
   tk::DailyResult result;
   result.won = found;
-  result.hints = hinted;
-  for (const Clue& clue : clues) result.hits.push_back(clue.hits);
+  result.hints = round_.hinted;
+  for (const Clue& clue : round_.clues) result.hits.push_back(clue.hits);
   options_.dailyDone(result);
 }
 

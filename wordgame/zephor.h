@@ -44,31 +44,6 @@ class Zephor {
     kPlayAgain,     // quit or a new word
   };
 
-  // What a test or a tool may read of a running game: copies of its state
-  // and a read-only view of the dictionary, valid while the game lives.
-  struct View {
-    std::string secret;
-    std::int16_t guessCount = 0;
-    std::int16_t guessCol = 0;
-    std::int16_t hits = 0;
-    std::int16_t foundFlag = tk::kFalse;
-    std::int16_t stopFlag = tk::kFalse;
-    std::int16_t playerChose = tk::kFalse;
-    std::int16_t textAttr = 0;
-    float wordValue = 0.0F;
-    std::string entry;
-    TopWords topWords{};
-    // The path LoadDictionary opened (empty before it ran).
-    std::string wordFilePath;
-    std::int16_t wordCount = 0;
-    // The guesses of the current word and their hit counts.
-    Clues clues;
-    // A hint was shown for the current word.
-    bool hinted = false;
-    // Element i (0..wordCount) at bytes 6i..6i+5, element 0 never loaded.
-    std::span<const std::uint8_t> dictionary;
-  };
-
   // options.seed fixes the secret words; options.dataFilePaths are the
   // places of the word file, in order (ZEPHOR.DAT in the current folder
   // when there are none).
@@ -83,16 +58,52 @@ class Zephor {
   // 1 after a missing or damaged word file).
   void Run();
 
-  View Look() const;
+  // A read-only view of the state, valid while the game lives.
+  const Round& round() const { return round_; }
+  const TopWords& topWords() const { return topWords_; }
+  const Dictionary& dictionary() const { return dictionary_; }
+  // The path LoadDictionary opened (empty before it ran).
+  const std::string& wordFilePath() const { return wordFilePath_; }
+  // The letters typed at the entry so far.
+  const std::string& entry() const { return entry_; }
+  // The last guess scored: its hits, and tk::kTrue when it is a dictionary word.
+  std::int16_t hits() const { return hits_; }
+  std::int16_t foundFlag() const { return foundFlag_; }
+  // tk::kTrue while F10 gives the word up; tk::kTrue when the player chose
+  // the secret.
+  std::int16_t stopFlag() const { return stopFlag_; }
+  std::int16_t playerChose() const { return playerChose_; }
+  // The column of the guess lines in use (4, 31 or 58), and the text colour.
+  std::int16_t guessCol() const { return board_.guessCol; }
+  std::int16_t textAttr() const { return textAttr_; }
+
+  // The tests' one way to the flow steps, which are private: defined by the
+  // tests alone (tests/wordgame/game_harness.h), as Valdor::TestAccess is.
+  struct TestAccess;
 
  private:
+  // The board's drawing state for the round: where the next guess line
+  // goes and what the lines drawn so far took. Started afresh with the round.
+  struct Board {
+    std::int16_t guessRow = 3;
+    std::int16_t guessCol = 4;
+    // Cells the last guess line printed at each of the 45 places on the
+    // board (3 columns of 15 rows), mark included: blanking the place again
+    // blanks at least these.
+    std::array<std::int16_t, 45> lineWidths{};
+    // With hints: a hint is on row 23.
+    bool hintShown = false;
+  };
+
   // Runs flow steps from `first` on, until an exception ends the program.
   void Play(Step first);
   Step Dispatch(Step step);
+  // A fresh round for the secret just chosen, on a fresh board.
+  void BeginRound(std::string secret);
 
   // --- flow steps -------------------------------------------------------------
   Step ChooseSecret();
-  Step StartWord();
+  Step StartWord();  // draws the board for the round begun
   Step NextGuess();
   Step AskGuess();
   Step ScoreGuess();
@@ -109,7 +120,6 @@ class Zephor {
   [[noreturn]] void FatalDataError();
   std::string WaitKey();
   void EnterWord(std::int16_t enableKeys);
-  void RateDifficulty();
   void ShiftGuessColumn();
   void PrepareHelpPage(tk::ScreenImage& page, std::string title, int firstRow, int lines);
   void ShowTitleScreen();
@@ -120,53 +130,42 @@ class Zephor {
   void ShowHint();
   void PrintHelpLine();
   void ShowResultLine();
+  // Tells the program's result sink of the word just found or given up.
+  void ReportWord(bool found) const;
   // Tells the program how the daily game ended (found or given up).
   void ReportDaily(bool found) const;
+  // One found word's line: the result line, or a line of today's top words.
+  enum class WordLine { kResult, kTopWords };
+  void PrintWordLine(int row, WordLine kind, const TopWord& line, float score);
   void Put(int row, int col, std::string_view text);
-  // Dictionary word i (0..wordCount) as six bytes.
+  // Dictionary word i (0..kWordCount) as six bytes.
   std::string_view Word(int i) const;
 
   // --- module state -----------------------------------------------------------
-  std::string secret = std::string(6, ' ');
-  LetterCodes secretCode{};
-  std::int16_t guessCount = 0;
-  std::int16_t guessRow = 3;
-  std::int16_t guessCol = 4;
-  float wordValue = 100.0F;
-  std::int16_t hits = 0;
-  std::int16_t foundFlag = tk::kFalse;
-  std::string entry;
-  std::string guess;
-  std::int16_t stopFlag = tk::kFalse;
-  std::string keyChar = std::string(1, ' ');
-  tk::WindowSpec windowSpec{};
-  std::int16_t textFore = 15;
-  std::int16_t textBack = 1;
-  std::int16_t textAttr = 0x1F;
-  std::int16_t isColor = tk::kTrue;
-  std::int16_t playerChose = tk::kFalse;
-  float difficulty = 1.0F;
-  LetterCounts letterCount{};
-  TopWords topWords{};
-  std::string currentWord = std::string(7, ' ');
-  float total = 0.0F;
-  std::int16_t wordCount = kWordCount;
-  Dictionary dictionary;
-  tk::ScreenImage helpPage1{};
-  tk::ScreenImage helpPage2{};
-  tk::ScreenImage helpPage3{};
-  tk::ScreenImage savedScreen{};
+  Round round_;
+  Board board_;
+  TopWords topWords_{};
+  // The found word's line of today's top words, while its win is shown.
+  TopWord found_;
+  std::int16_t hits_ = 0;
+  std::int16_t foundFlag_ = tk::kFalse;
+  std::int16_t stopFlag_ = tk::kFalse;
+  std::int16_t playerChose_ = tk::kFalse;
+  std::string entry_;
+  std::string guess_;
+  std::string keyChar_ = std::string(1, ' ');
+  tk::WindowSpec windowSpec_{};
+  std::int16_t textFore_ = 15;
+  std::int16_t textBack_ = 1;
+  std::int16_t textAttr_ = 0x1F;
+  std::int16_t isColor_ = tk::kTrue;
+  Dictionary dictionary_;
   // The path LoadDictionary opened (empty before it ran).
-  std::string wordFilePath;
-  // Cells the last guess line printed at each of the 45 places on the
-  // board (3 columns of 15 rows), mark included: blanking the place again
-  // blanks at least these.
-  std::array<std::int16_t, 45> lineWidths{};
-  // The guesses of the current word and their hit counts, for the hints.
-  Clues clues;
-  // With hints: one was shown for the current word, and it is on row 23.
-  bool hinted = false;
-  bool hintShown = false;
+  std::string wordFilePath_;
+  tk::ScreenImage helpPage1_{};
+  tk::ScreenImage helpPage2_{};
+  tk::ScreenImage helpPage3_{};
+  tk::ScreenImage savedScreen_{};
   // Built at the first hint: the table of all pairs takes a moment.
   std::unique_ptr<Solver> solver_;
 

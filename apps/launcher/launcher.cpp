@@ -24,11 +24,15 @@
 
 #include "apps/launcher/daily_file.h"
 #include "apps/launcher/daily_run.h"
+#include "apps/records/records.h"
+#include "apps/records/records_file.h"
 #include "frontends/headless/headless_host.h"
 #include "frontends/headless/screen_dump.h"
 #include "frontends/sound/tone_player.h"
 #include "frontends/terminal/terminal_host.h"
 #include "frontends/window/window_host.h"
+#include "toolkit/exit_status.h"
+#include "toolkit/host.h"
 
 namespace launcher {
 
@@ -45,6 +49,10 @@ struct Parsed {
   bool mute = false;
   bool noBell = false;
   bool noMouse = false;
+  bool records = false;
+  bool json = false;
+  bool noRecords = false;
+  std::string recordsFile;
   std::string keys;        // key script text for the headless host
   bool keyScript = false;  // --keys or --type given
   std::string tail;        // the command tail
@@ -201,6 +209,29 @@ const Option kOptions[] = {
        p.keyScript = true;
        return "";
      }},
+    {"--records", "", "", "print the lifetime records as tables and exit",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.records = true;
+       return "";
+     }},
+    {"--json", "", "", "with --records: print them as JSON",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.json = true;
+       return "";
+     }},
+    {"--records-file", "", "FILE",
+     "keep the records in FILE (and read them from it with\n"
+     "--records); key-script runs keep records only with this",
+     [](Parsed& p, const std::string& path) -> std::string {
+       if (path.empty()) return "--records-file needs a file name";
+       p.recordsFile = path;
+       return "";
+     }},
+    {"--no-records", "", "", "keep no records of this run",
+     [](Parsed& p, const std::string&) -> std::string {
+       p.noRecords = true;
+       return "";
+     }},
     {"--daily", "", "", "play the day's game: the same for everyone on the same date",
      [](Parsed& p, const std::string&) -> std::string {
        p.daily = true;
@@ -317,36 +348,199 @@ bool Parse(int argc, char** argv, const ProgramInfo& info, Parsed& p, std::strin
   return true;
 }
 
-// Runs the game and maps how it ended to an exit status; rethrows what the
-// caller must handle after the host is gone (a quit signal).
-int RunOn(tk::Host& host, const Parsed& p, const ProgramInfo& info, const GameFn& game,
-          std::string& report, std::unique_ptr<tk::Machine>& machineOut) {
-  machineOut = std::make_unique<tk::Machine>(host, p.tail);
-  tk::Machine& machine = *machineOut;
+// How a run ended: the exit status, the signal to end by once the host is
+// gone (0 for none), and what to print on standard error after the
+// platform is restored ("" for nothing).
+struct Outcome {
+  int status = tk::kExitSuccess;
+  int signal = 0;
+  std::string report;
+};
+
+Outcome StoppedBy(const tk::HostStop& stop, const ProgramInfo& info) {
+  Outcome out{stop.status(), stop.signal(), {}};
+  if (stop.HasReason()) out.report = info.name + ": " + stop.what();
+  return out;
+}
+
+// Shows the screen as the game left it (the headless host's dump reads it).
+// A host that has stopped meanwhile (a window closed as the game ended) has
+// nothing left to show.
+void PresentLast(tk::Machine& machine) {
+  try {
+    machine.Present();
+  } catch (const tk::HostStop&) {
+  }
+}
+
+// Runs the game on `machine` and maps how it ended to an outcome.
+Outcome RunGame(tk::Machine& machine, const Parsed& p, const ProgramInfo& info,
+                const GameFn& game) {
   try {
     game(machine, p.game);
-    machine.Present();
-    return 0;
+    PresentLast(machine);
+    return {};
   } catch (const tk::ProgramExit& exit) {
-    machine.Present();
-    return exit.status();
+    PresentLast(machine);
+    return {exit.status(), 0, {}};
   } catch (const tk::ProgramError& error) {
-    report = info.name + ": error " + std::to_string(error.number()) + ": " + error.what();
-    return 70;
-  } catch (const headless::ScriptEnded&) {
-    throw;
-  } catch (const terminal::QuitSignal&) {
-    throw;
-  } catch (const terminal::TerminalError&) {
-    throw;
-  } catch (const window::WindowClosed&) {
-    throw;
+    return {tk::kExitSoftware, 0,
+            info.name + ": error " + std::to_string(error.number()) + ": " + error.what()};
+  } catch (const tk::HostStop& stop) {
+    return StoppedBy(stop, info);
   } catch (const std::exception& error) {
     // Anything else is a fault of the program: end with a report, the
     // terminal restored, rather than abort.
-    report = info.name + ": internal error: " + error.what();
-    return 70;
+    return {tk::kExitSoftware, 0, info.name + ": internal error: " + error.what()};
   }
+}
+
+// The records file this run uses: --records-file, or the default place;
+// "" with the reason in `problem` when there is none.
+std::string RecordsPath(const Parsed& p, records::Game game, bool makeFolder,
+                        std::string& problem) {
+  if (!p.recordsFile.empty()) return p.recordsFile;
+  const records::Place place =
+      records::DefaultPlace(game, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (place.path.empty()) {
+    problem = place.problem;
+    return "";
+  }
+  if (makeFolder && !records::MakeFolders(place.folder, problem)) return "";
+  return place.path;
+}
+
+// --records: the figures of the file, as tables or JSON.
+int PrintRecords(const Parsed& p, const ProgramInfo& info) {
+  std::string problem;
+  const std::string path = RecordsPath(p, *info.records, false, problem);
+  if (path.empty()) {
+    std::cerr << info.name << ": no records: " << problem << "\n";
+    return tk::kExitFailure;
+  }
+  records::RecordsFile file(path, *info.records);
+  std::vector<std::string> notes;
+  const std::optional<records::Book> book = file.Load(notes);
+  for (const std::string& note : notes) std::cerr << info.name << ": " << note << "\n";
+  if (!book) return tk::kExitFailure;
+  std::string error;
+  const std::string text = p.json ? records::FiguresJson(*book) : records::Tables(*book);
+  if (WriteOut(text, error)) return tk::kExitSuccess;
+  std::cerr << info.name << ": " << error << "\n";
+  return tk::kExitFailure;
+}
+
+// The keeper of this run's results: none for a key script unless
+// --records-file names a file, nor with --no-records.
+std::unique_ptr<records::Keeper> MakeKeeper(const Parsed& p, const ProgramInfo& info) {
+  if (!info.records || p.noRecords || (p.headless && p.recordsFile.empty())) return nullptr;
+  std::string problem;
+  std::string path = RecordsPath(p, *info.records, true, problem);
+  return std::make_unique<records::Keeper>(*info.records, std::move(path), problem, p.game.seed);
+}
+
+void PrintNotes(const records::Keeper* keeper, const ProgramInfo& info) {
+  if (keeper == nullptr) return;
+  for (const std::string& note : keeper->Notes()) std::cerr << info.name << ": " << note << "\n";
+}
+
+// --- the hosts ----------------------------------------------------------------
+
+// A host the programs can run on: when the options choose it, how it is
+// made (throwing tk::HostStop when it cannot start), and what it does with
+// the run's last screen.
+struct HostKind {
+  bool (*chosen)(const Parsed& p);
+  std::unique_ptr<tk::Host> (*make)(const Parsed& p, const ProgramInfo& info);
+  // Called after the game with the machine as it ended; may change the
+  // outcome. Null for hosts whose screen needs nothing more.
+  void (*finish)(const tk::Machine& machine, const ProgramInfo& info, Outcome& outcome);
+};
+
+std::unique_ptr<tk::Host> MakeWindow(const Parsed& p, const ProgramInfo& info) {
+  window::WindowOptions options;
+  options.title = info.name;
+  for (char& c : options.title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  options.monochrome = p.mono;
+  return std::make_unique<window::WindowHost>(options, sound::MakeTonePlayer(p.mute));
+}
+
+std::unique_ptr<tk::Host> MakeHeadless(const Parsed& p, const ProgramInfo& /*info*/) {
+  headless::HeadlessHost::Options options;
+  options.monochrome = p.mono;
+  auto host = std::make_unique<headless::HeadlessHost>(options);
+  try {
+    host->Type(p.keys);
+  } catch (const std::invalid_argument& bad) {
+    throw tk::HostStop(tk::kExitUsage, bad.what());
+  }
+  return host;
+}
+
+// The screen is a headless run's result: a screen that could not be written
+// is a failed run.
+void PrintScreen(const tk::Machine& machine, const ProgramInfo& info, Outcome& outcome) {
+  std::string error;
+  if (WriteOut(headless::ScreenText(machine), error)) return;
+  if (!outcome.report.empty()) outcome.report += "\n";
+  outcome.report += info.name + ": the final screen was lost: " + error;
+  if (outcome.status == tk::kExitSuccess) outcome.status = tk::kExitFailure;
+}
+
+std::unique_ptr<tk::Host> MakeTerminal(const Parsed& p, const ProgramInfo& /*info*/) {
+  terminal::TerminalOptions options;
+  options.forceMono = p.mono;
+  options.colorAlways = p.color;
+  options.pointer = !p.noMouse;
+  // Muted means silent: no bell in place of the tones either.
+  const char* muteEnv = std::getenv("TEXTMODE_MUTE");
+  options.noBell = p.noBell || p.mute || (muteEnv != nullptr && *muteEnv != '\0');
+  return std::make_unique<terminal::TerminalHost>(options, sound::MakeTonePlayer(p.mute));
+}
+
+// In the order they are asked: the first one the options choose runs.
+const HostKind kHosts[] = {
+    {[](const Parsed& p) { return p.window; }, MakeWindow, nullptr},
+    {[](const Parsed& p) { return p.headless; }, MakeHeadless, PrintScreen},
+    {[](const Parsed&) { return true; }, MakeTerminal, nullptr},
+};
+
+const HostKind& ChosenHost(const Parsed& p) {
+  for (const HostKind& kind : kHosts) {
+    if (kind.chosen(p)) return kind;
+  }
+  return kHosts[std::size(kHosts) - 1];
+}
+
+// Makes the host, runs the game on it, and destroys the host (restoring the
+// platform) before returning how it went.
+Outcome PlayOn(const HostKind& kind, const Parsed& p, const ProgramInfo& info, const GameFn& game) {
+  try {
+    const std::unique_ptr<tk::Host> host = kind.make(p, info);
+    tk::Machine machine(*host, p.tail);
+    Outcome outcome = RunGame(machine, p, info, game);
+    if (kind.finish != nullptr) kind.finish(machine, info, outcome);
+    return outcome;
+  } catch (const tk::HostStop& stop) {  // the host could not start
+    return StoppedBy(stop, info);
+  }
+}
+
+// Ends the run, the host gone: the report printed, what went wrong with the
+// records said, then the signal raised, or the day's game recorded and the
+// status returned.
+int Finish(const Outcome& outcome, DailyRun* daily, const records::Keeper* keeper,
+           const ProgramInfo& info) {
+  if (!outcome.report.empty()) std::cerr << outcome.report << "\n";
+  if (outcome.signal != 0) {
+    PrintNotes(keeper, info);
+    std::signal(outcome.signal, SIG_DFL);
+    std::raise(outcome.signal);
+    return tk::ExitBySignal(outcome.signal);
+  }
+  if (daily != nullptr) daily->End(std::cout, std::cerr);
+  PrintNotes(keeper, info);
+  return outcome.status;
 }
 
 // The daily game's start: the day, and whether it was played. Returns a
@@ -355,15 +549,15 @@ std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
                               std::unique_ptr<DailyRun>& daily) {
   if (!p.daily) {
     std::cerr << info.name << ": --date goes with --daily\n";
-    return 2;
+    return tk::kExitUsage;
   }
   if (info.dailyLine == nullptr) {
     std::cerr << info.name << ": has no daily game\n";
-    return 2;
+    return tk::kExitUsage;
   }
   if (p.game.seed) {
     std::cerr << info.name << ": --daily plays the day's game, which takes no --seed\n";
-    return 2;
+    return tk::kExitUsage;
   }
   // A key-script run keeps nothing of the player's.
   std::unique_ptr<DailyStore> store;
@@ -377,6 +571,26 @@ std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
 
 std::string_view Version() {
   return GAMES_VERSION;
+}
+
+std::string OptionTable(const ProgramInfo& info) {
+  // Tabs and line feeds separate the fields and the rows: a help text's line
+  // feeds become blanks.
+  const auto row = [](std::string_view name, std::string_view alias, std::string_view value,
+                      std::string_view help) {
+    std::string line;
+    line.append(name).append("\t").append(alias).append("\t").append(value).append("\t");
+    for (const char c : help) line += (c == '\n' || c == '\t') ? ' ' : c;
+    return line + "\n";
+  };
+  std::string table;
+  for (const Option& option : kOptions) {
+    table += row(option.name, option.alias, option.value, option.help);
+  }
+  for (const ProgramOption& option : info.options) {
+    table += row(option.name, "", option.value, option.help);
+  }
+  return table;
 }
 
 std::vector<std::string> DataFilePaths(std::string_view fileName) {
@@ -394,134 +608,109 @@ std::vector<std::string> DataFilePaths(std::string_view fileName) {
   return paths;
 }
 
-int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
-  Parsed p;
+namespace {
+
+// --- the steps of a run ---------------------------------------------------------
+// Each returns the status to end with, or nothing to go on.
+
+std::optional<int> ParseOptions(int argc, char** argv, const ProgramInfo& info, Parsed& p) {
   if (!info.dataFile.empty()) p.game.dataFilePaths = DataFilePaths(info.dataFile);
   std::string error;
-  if (!Parse(argc, argv, info, p, error)) {
-    std::cerr << info.name << ": " << error << "\n";
-    Usage(std::cerr, info);
-    return 2;
-  }
-  if (p.help || p.version) {
-    std::ostringstream text;
-    if (p.help) {
-      Usage(text, info);
-    } else {
-      text << info.name << " " << Version() << "\n";
-    }
-    if (WriteOut(text.str(), error)) return 0;
-    std::cerr << info.name << ": " << error << "\n";
-    return 1;
-  }
+  if (Parse(argc, argv, info, p, error)) return std::nullopt;
+  std::cerr << info.name << ": " << error << "\n";
+  Usage(std::cerr, info);
+  return tk::kExitUsage;
+}
 
-  if (!info.takesTail && !p.tail.empty()) {
-    std::cerr << info.name << ": takes no command tail, not '" << p.tail << "'\n";
-    return 2;
+std::optional<int> HelpOrVersion(const Parsed& p, const ProgramInfo& info) {
+  if (!p.help && !p.version) return std::nullopt;
+  std::ostringstream text;
+  if (p.help) {
+    Usage(text, info);
+  } else {
+    text << info.name << " " << Version() << "\n";
   }
-  if (!p.programArgs.empty() && info.command) {
-    // The program's own command plays no game: what would choose how to
-    // show or drive one is a mistake, not something to ignore.
-    const std::string& own = p.programArgs.front().first;
-    if (p.window || p.keyScript) {
-      std::cerr << info.name << ": " << own << " plays no game, so "
-                << (p.window ? "--window" : "a key script (--keys, --type)")
-                << " has no use with it\n";
-      return 2;
-    }
-    try {
-      if (const std::optional<int> done = info.command(p.programArgs, p.game)) return *done;
-    } catch (const std::exception& failure) {
-      std::cerr << info.name << ": internal error: " << failure.what() << "\n";
-      return 70;
-    }
-  }
+  std::string error;
+  if (WriteOut(text.str(), error)) return tk::kExitSuccess;
+  std::cerr << info.name << ": " << error << "\n";
+  return tk::kExitFailure;
+}
 
+// --records: the figures of the records file, with no host.
+std::optional<int> RecordsCommand(const Parsed& p, const ProgramInfo& info) {
+  if (p.json && !p.records) {
+    std::cerr << info.name << ": --json goes with --records\n";
+    return tk::kExitUsage;
+  }
+  if (!p.records) return std::nullopt;
+  if (!info.records) {
+    std::cerr << info.name << ": this program keeps no records\n";
+    return tk::kExitUsage;
+  }
+  return PrintRecords(p, info);
+}
+
+std::optional<int> TailTaken(const Parsed& p, const ProgramInfo& info) {
+  if (info.takesTail || p.tail.empty()) return std::nullopt;
+  std::cerr << info.name << ": takes no command tail, not '" << p.tail << "'\n";
+  return tk::kExitUsage;
+}
+
+// The program's own command (a solver's report), with no host.
+std::optional<int> ProgramCommand(const Parsed& p, const ProgramInfo& info) {
+  if (p.programArgs.empty() || !info.command) return std::nullopt;
+  // The program's own command plays no game: what would choose how to
+  // show or drive one is a mistake, not something to ignore.
+  const std::string& own = p.programArgs.front().first;
+  if (p.window || p.keyScript) {
+    std::cerr << info.name << ": " << own << " plays no game, so "
+              << (p.window ? "--window" : "a key script (--keys, --type)")
+              << " has no use with it\n";
+    return tk::kExitUsage;
+  }
+  try {
+    return info.command(p.programArgs, p.game);
+  } catch (const std::exception& failure) {
+    std::cerr << info.name << ": internal error: " << failure.what() << "\n";
+    return tk::kExitSoftware;
+  }
+}
+
+std::optional<int> OptionsExcludeEachOther(const Parsed& p, const ProgramInfo& info) {
+  if (!p.window || !p.headless) return std::nullopt;
+  std::cerr << info.name << ": --window and --headless (or --keys, --type) exclude each other\n";
+  return tk::kExitUsage;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
+#ifdef GAMES_LAUNCHER_OPTION_TABLE
+  // The build's copy of a program that only lists its options, from which
+  // the manual pages are made (apps/launcher/CMakeLists.txt).
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  static_cast<void>(game);
+  std::cout << OptionTable(info);
+  std::cout.flush();
+  return std::cout ? tk::kExitSuccess : tk::kExitFailure;
+#endif
+  Parsed p;
+  if (const auto done = ParseOptions(argc, argv, info, p)) return *done;
+  if (const auto done = HelpOrVersion(p, info)) return *done;
+  if (const auto done = TailTaken(p, info)) return *done;
+  if (const auto done = RecordsCommand(p, info)) return *done;
+  if (const auto done = ProgramCommand(p, info)) return *done;
   std::unique_ptr<DailyRun> daily;
   if (p.daily || p.date) {
-    if (const std::optional<int> done = StartDaily(p, info, daily)) return *done;
+    if (const auto done = StartDaily(p, info, daily)) return *done;
   }
-
-  std::string report;
-  int status = 0;
-  if (p.window && p.headless) {
-    std::cerr << info.name << ": --window and --headless (or --keys, --type) exclude each other\n";
-    return 2;
-  }
-  if (p.window) {
-    try {
-      window::WindowOptions options;
-      options.title = info.name;
-      for (char& c : options.title)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      options.monochrome = p.mono;
-      window::WindowHost host(options, sound::MakeTonePlayer(p.mute));
-      std::unique_ptr<tk::Machine> machine;
-      try {
-        status = RunOn(host, p, info, game, report, machine);
-      } catch (const window::WindowClosed&) {
-        // Closing the window ends the program at once, like Ctrl-C on the
-        // terminal, but as the user's own way out: status 0.
-        status = 0;
-      }
-    } catch (const window::WindowError& bad) {
-      std::cerr << info.name << ": no window: " << bad.what() << "\n";
-      return 1;
-    }
-  } else if (p.headless) {
-    headless::HeadlessHost::Options options;
-    options.monochrome = p.mono;
-    headless::HeadlessHost host(options);
-    try {
-      host.Type(p.keys);
-    } catch (const std::invalid_argument& bad) {
-      std::cerr << info.name << ": " << bad.what() << "\n";
-      return 2;
-    }
-    std::unique_ptr<tk::Machine> machine;
-    try {
-      status = RunOn(host, p, info, game, report, machine);
-    } catch (const headless::ScriptEnded&) {
-      status = machine ? machine->StoppedStatus() : 0;
-    }
-    // The screen is the run's result: a screen that could not be written is
-    // a failed run.
-    if (machine && !WriteOut(headless::ScreenText(*machine), error)) {
-      if (!report.empty()) std::cerr << report << "\n";
-      std::cerr << info.name << ": the final screen was lost: " << error << "\n";
-      return status != 0 ? status : 1;
-    }
-  } else {
-    int quitSignal = 0;
-    try {
-      terminal::TerminalOptions options;
-      options.forceMono = p.mono;
-      options.colorAlways = p.color;
-      options.pointer = !p.noMouse;
-      // Muted means silent: no bell in place of the tones either.
-      const char* muteEnv = std::getenv("TEXTMODE_MUTE");
-      options.noBell = p.noBell || p.mute || (muteEnv != nullptr && *muteEnv != '\0');
-      terminal::TerminalHost host(options, sound::MakeTonePlayer(p.mute));
-      std::unique_ptr<tk::Machine> machine;
-      try {
-        status = RunOn(host, p, info, game, report, machine);
-      } catch (const terminal::QuitSignal& quit) {
-        quitSignal = quit.signal();
-      }
-    } catch (const terminal::TerminalError& bad) {
-      std::cerr << info.name << ": " << bad.what() << "\n";
-      return 1;
-    }
-    // The host is gone and the terminal restored: end as the signal would.
-    if (quitSignal != 0) {
-      std::signal(quitSignal, SIG_DFL);
-      std::raise(quitSignal);
-      return 128 + quitSignal;
-    }
-  }
-  if (!report.empty()) std::cerr << report << "\n";
-  if (daily) daily->End(std::cout, std::cerr);
-  return status;
+  if (const auto done = OptionsExcludeEachOther(p, info)) return *done;
+  // The records are written as games end; what went wrong is said after
+  // the game, on the restored terminal.
+  const std::unique_ptr<records::Keeper> keeper = MakeKeeper(p, info);
+  if (keeper) p.game.results = keeper->Sink();
+  return Finish(PlayOn(ChosenHost(p), p, info, game), daily.get(), keeper.get(), info);
 }
 
 }  // namespace launcher

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/records/records.h"
 #include "toolkit/game_kit.h"
 #include "toolkit/machine.h"
 
@@ -45,6 +46,8 @@ struct ProgramInfo {
   std::string dataFile;                // the game's data file name ("" for none)
   std::vector<ProgramOption> options;  // the program's own options
   CommandFn command;                   // called when any of them is given
+  // The game whose lifetime records the program keeps (none: no records).
+  std::optional<records::Game> records;
   // The line of a daily result, for a program with a daily game (--daily).
   std::string (*dailyLine)(int day, const tk::DailyResult& result) = nullptr;
 };
@@ -61,8 +64,15 @@ std::string_view Version();
 // program's own install prefix, the data folder the build was configured for.
 std::vector<std::string> DataFilePaths(std::string_view fileName);
 
+// Every option of the program, as --help lists them (the common ones, then
+// the program's own), one line each: the name, its other spelling, the value
+// it takes and its help text (line feeds as blanks), apart by tabs. The
+// manual pages' OPTIONS sections are made from it.
+std::string OptionTable(const ProgramInfo& info);
+
 // Options: --seed N, --help, --version, --window, --headless, --keys FILE, --type KEYS,
-// --mono, --color, --mute, --no-bell, the program's own, and -- to end them;
+// --mono, --color, --mute, --no-bell, --records, --json, --records-file FILE,
+// --no-records, the program's own, and -- to end them;
 // what is left is the command tail. Returns the exit status.
 int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game);
 

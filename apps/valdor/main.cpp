@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   launcher::ProgramInfo info;
   info.name = "valdor";
+  info.records = records::Game::kValdor;
   info.title = "VALDOR: a fan-layout patience game for the 80x25 text screen.";
   info.tailHelp =
       "Command tail: a B anywhere in it (valdor /b, or valdor b) turns colour off.\n"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
       {"--hints", "",
        "? then Enter at the move or draw prompt shows the next\nmove of a winning line",
        [](tk::GameOptions& options, const std::string&) { options.hints = true; }},
+      {"--undo", "",
+       "U then Enter at the move or draw prompt takes back the last\nmove, reshuffle or draw, back "
+       "to the deal",
+       [](tk::GameOptions& options, const std::string&) { options.undo = true; }},
   };
   info.command = [](const launcher::ProgramArgs& args,
                     const tk::GameOptions& options) -> std::optional<int> {

@@ -4,9 +4,10 @@
 #include "solitaire/valdor.h"
 
 int main(int argc, char** argv) {
-  return web::Run(argc, argv, web::GameInfo{"valdor", ""},
-                  [](tk::Machine& machine, const tk::GameOptions& options) {
-                    solitaire::Valdor game(machine, options);
-                    game.Run();
-                  });
+  web::GameInfo info{"valdor", ""};
+  info.dailyLine = tk::ValdorDailyLine;
+  return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
+    solitaire::Valdor game(machine, options);
+    game.Run();
+  });
 }

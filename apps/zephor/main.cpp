@@ -38,6 +38,7 @@ std::optional<int> SolveCommand(const launcher::ProgramArgs& args, const tk::Gam
 int main(int argc, char** argv) {
   launcher::ProgramInfo info;
   info.name = "zephor";
+  info.records = records::Game::kZephor;
   info.title = "ZEPHOR: find the secret six-letter word from the letters you get in place";
   info.tailHelp =
       "zephor takes no command tail. Its word file ZEPHOR.DAT is read from the\n"

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   web::GameInfo info{"zephor", "ZEPHOR.DAT"};
   info.failure = "The word file could not be loaded.";
   info.advice = "Reload the page; if this stays, the site lacks a good ZEPHOR.DAT.";
+  info.dailyLine = tk::ZephorDailyLine;
   return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     auto game = std::make_unique<wordgame::Zephor>(machine, options);
     game->Run();

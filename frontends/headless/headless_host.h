@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -27,12 +26,13 @@
 
 namespace headless {
 
-// Thrown out of a wait when a routine waits for a key and the key script has
-// run out, so a scripted run always ends. It passes through the toolkit and
-// the game to whoever runs them (the launcher, a test).
-class ScriptEnded : public std::runtime_error {
+// The host's stop when a routine waits for a key and the key script has run
+// out, so a scripted run always ends: status 0, as the script's end is the
+// run's own way out. It passes through the toolkit and the game to whoever
+// runs them (the launcher, a test), and tests can tell it by its type.
+class ScriptEnded : public tk::HostStop {
  public:
-  ScriptEnded() : std::runtime_error("key script ended while waiting for a key") {}
+  ScriptEnded() : tk::HostStop(tk::kExitSuccess) {}
 };
 
 struct ToneRecord {

@@ -22,6 +22,8 @@
 
 #include "frontends/sound/tone_player.h"
 #include "frontends/terminal/terminal_host.h"
+#include "toolkit/exit_status.h"
+#include "toolkit/host.h"
 #include "toolkit/machine.h"
 
 namespace {
@@ -134,11 +136,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The host stops (a quit signal, a terminal that cannot be used) inside
+  // this block, and is gone, the terminal restored, after it.
   int quitSignal = 0;
   try {
     terminal::TerminalHost host(options, sound::MakeTonePlayer(false));
     tk::Machine machine(host);
-    try {
+    {
       DrawScreen(machine);
       machine.SetCursor(kStatusRow, 26);
       machine.SetCursorVisible(true);
@@ -168,17 +172,16 @@ int main(int argc, char** argv) {
         }
         ShowKey(machine, count, key);
       }
-    } catch (const terminal::QuitSignal& quit) {
-      quitSignal = quit.signal();
     }
-  } catch (const terminal::TerminalError& error) {
-    std::cerr << "terminal_probe: " << error.what() << "\n";
-    return 1;
+  } catch (const tk::HostStop& stop) {
+    if (stop.HasReason()) std::cerr << "terminal_probe: " << stop.what() << "\n";
+    if (stop.signal() == 0) return stop.status();
+    quitSignal = stop.signal();
   }
   if (quitSignal != 0) {
     std::signal(quitSignal, SIG_DFL);
     std::raise(quitSignal);
-    return 128 + quitSignal;
+    return tk::ExitBySignal(quitSignal);
   }
-  return 0;
+  return tk::kExitSuccess;
 }

@@ -127,7 +127,7 @@ void OnEndingSignal(int sig) {
   DieBy(quitTimer ? first : sig);
 }
 
-// A quit request: remember it and wake the wait, which throws QuitSignal; if
+// A quit request: remember it and wake the wait, which stops the host; if
 // that does not come within the grace time, or a second request comes, the
 // terminal is put back and the program ends here.
 void OnQuitSignal(int sig) {
@@ -357,7 +357,7 @@ TerminalHost::TerminalHost(const TerminalOptions& options,
     : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
   impl_->player = std::move(player);
-  if (gHostRunning) throw TerminalError("a terminal host is already running");
+  if (gHostRunning) throw tk::HostStop(tk::kExitFailure, "a terminal host is already running");
   try {
     impl_->Start();
   } catch (...) {
@@ -400,22 +400,25 @@ void TerminalHost::Impl::CheckTerminal() {
   // stays that of the C locale.
   if (std::setlocale(LC_CTYPE, "") == nullptr || !LocaleIsUtf8()) {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !LocaleIsUtf8()) {
-      throw TerminalError(
+      throw tk::HostStop(
+          tk::kExitFailure,
           "needs a UTF-8 locale for its box and card glyphs: set LANG (or LC_ALL) to a UTF-8 "
           "locale such as C.UTF-8");
     }
   }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    throw TerminalError(
+    throw tk::HostStop(
+        tk::kExitFailure,
         "needs a terminal: standard input and output must be a terminal (use --headless to run "
         "without one)");
   }
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
-    throw TerminalError("needs to know the terminal type: TERM is not set");
+    throw tk::HostStop(tk::kExitFailure, "needs to know the terminal type: TERM is not set");
   }
   if (std::strcmp(term, "dumb") == 0) {
-    throw TerminalError("needs a terminal that can place the cursor: TERM is dumb");
+    throw tk::HostStop(tk::kExitFailure,
+                       "needs a terminal that can place the cursor: TERM is dumb");
   }
   if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = 1;
 }
@@ -452,13 +455,14 @@ void TerminalHost::Impl::OpenScreen() {
   lines.Restore();
   columns.Restore();
   if (screen == nullptr) {
-    throw TerminalError(std::string("does not know the terminal type TERM=") + term +
-                        " (try TERM=xterm-256color)");
+    throw tk::HostStop(tk::kExitFailure, std::string("does not know the terminal type TERM=") +
+                                             term + " (try TERM=xterm-256color)");
   }
   set_term(screen);
   if (CapabilityString("cup").empty()) {
-    throw TerminalError(std::string("needs a terminal that can place the cursor; TERM=") + term +
-                        " cannot");
+    throw tk::HostStop(
+        tk::kExitFailure,
+        std::string("needs a terminal that can place the cursor; TERM=") + term + " cannot");
   }
   BuildResetString();
 }
@@ -555,7 +559,8 @@ void TerminalHost::Impl::Handle(int sig, void (*handler)(int), int flags, bool k
 void TerminalHost::Impl::InstallSignals() {
   if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
-    throw TerminalError(std::string("cannot create a pipe: ") + std::strerror(errno));
+    throw tk::HostStop(tk::kExitFailure,
+                       std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   gQuitSignal = 0;
   gFirstQuit = 0;
@@ -753,7 +758,7 @@ void TerminalHost::Impl::CheckQuit() {
   const int sig = gQuitSignal;
   if (sig != 0) {
     gQuitSignal = 0;
-    throw QuitSignal(sig);
+    throw tk::HostStop::BySignal(sig);
   }
 }
 
@@ -827,11 +832,12 @@ void TerminalHost::Impl::Block(std::optional<tk::Micros> until) {
     }
     if (player && player->TakeLost() && !options.noBell && !restored) beep();
   }
-  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw QuitSignal(SIGHUP);
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw tk::HostStop::BySignal(SIGHUP);
   if ((fds[0].revents & POLLIN) != 0) {
     // Readable with nothing to read: the terminal has gone away.
     int pending = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0) throw QuitSignal(SIGHUP);
+    if (ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0)
+      throw tk::HostStop::BySignal(SIGHUP);
   }
 }
 
@@ -847,7 +853,8 @@ void TerminalHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline
   Impl& im = *impl_;
   if (im.restored) {
     // No terminal to read keys from: let the time pass, never spin.
-    if (!deadline) throw TerminalError("no keys can be read: the terminal was restored");
+    if (!deadline)
+      throw tk::HostStop(tk::kExitFailure, "no keys can be read: the terminal was restored");
     Sleep(machine, *deadline - Now());
     return;
   }

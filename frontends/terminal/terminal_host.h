@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "frontends/sound/tone_player.h"
@@ -24,29 +23,16 @@ struct TerminalOptions {
   bool pointer = true;
 };
 
-// The terminal cannot be used (not a tty, no UTF-8 locale, unknown TERM ...);
-// what() says what is needed. Nothing has been changed on the terminal.
-class TerminalError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Thrown out of a wait when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived. The
-// launcher destroys the host (restoring the terminal) and re-raises it.
-class QuitSignal : public std::exception {
- public:
-  explicit QuitSignal(int signal) : signal_(signal) {}
-  int signal() const { return signal_; }
-  const char* what() const noexcept override { return "quit signal"; }
-
- private:
-  int signal_;
-};
-
 class TerminalHost : public tk::Host {
  public:
-  // Starts the terminal (throws TerminalError). `player` may be null: then a
-  // tone rings the bell, at most once per burst of tones.
+  // Starts the terminal. When it cannot be used (not a tty, no UTF-8 locale,
+  // an unknown TERM ...) it throws tk::HostStop with status 1 saying what is
+  // needed, and nothing of the terminal has been changed. `player` may be
+  // null: then a tone rings the bell, at most once per burst of tones.
+  //
+  // A wait throws tk::HostStop::BySignal when SIGINT, SIGTERM, SIGHUP or
+  // SIGQUIT arrived, or the terminal went away (as SIGHUP): whoever runs the
+  // game destroys the host, restoring the terminal, and raises the signal.
   TerminalHost(const TerminalOptions& options, std::unique_ptr<sound::TonePlayer> player);
   ~TerminalHost() override;  // restores the terminal
   TerminalHost(const TerminalHost&) = delete;

@@ -34,4 +34,14 @@ void web_draw(const unsigned char* rgba, int width, int height, int x, int y, in
 void web_show_problem(const char* text);
 // The initial state of the page's sound switch.
 void web_set_sound(int on);
+// The local date today as YYYYMMDD.
+int web_local_date(void);
+// The result line kept in the browser for `game`'s daily game of `day`,
+// written into `out` (at most `size` bytes with its 0); its length, or 0
+// when that day was not played.
+int web_daily_played(const char* game, int day, char* out, int size);
+// Keeps the daily result line of `day` in the browser's storage.
+void web_daily_keep(const char* game, int day, int won, const char* line);
+// Shows the result line under the canvas, with its Copy button.
+void web_daily_show(const char* line);
 }

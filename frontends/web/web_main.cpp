@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "frontends/web/page_bridge.h"
+#include "frontends/web/web_daily.h"
 #include "frontends/web/web_host.h"
 
 namespace web {
@@ -62,9 +64,19 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   std::vector<std::string> items(argv + std::min(argc, 1), argv + argc);
   WebOptions options;
   std::string error;
-  const bool good = ParseWebOptions(items, options, error);
+  bool good = ParseWebOptions(items, options, error);
   web_set_sound(options.mute ? 0 : 1);
   WebHost host(options.mono);
+  std::optional<DailyPage> daily;
+  if (good && options.daily) {
+    daily.emplace(info.name, info.dailyLine);
+    if (info.dailyLine == nullptr) {
+      good = false;
+      error = "there is no daily game";
+    } else if (!daily->Choose(options, error)) {
+      good = false;
+    }
+  }
   if (!good) {
     // A bad address: say so on the screen and do not start the game.
     tk::Machine machine(host);
@@ -75,9 +87,16 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
   gameOptions.hints = options.hints;
+  gameOptions.undo = options.undo;
   if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
+  if (daily) daily->Prepare(gameOptions);
   for (;;) {
     auto machine = std::make_unique<tk::Machine>(host, options.tail);
+    // A day played shows its result instead of another game.
+    if (daily) {
+      if (const std::optional<std::string> line = daily->Played())
+        daily->ShowPlayed(*machine, *line);
+    }
     std::string report;
     try {
       game(*machine, gameOptions);
@@ -91,6 +110,10 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
       report = info.name + ": error " + std::to_string(failure.number()) + ": " + failure.what();
     } catch (const std::exception& failure) {
       report = info.name + ": internal error: " + failure.what();
+    }
+    if (daily && report.empty()) {
+      if (const std::optional<std::string> line = daily->Played())
+        daily->ShowPlayed(*machine, *line);
     }
     if (!report.empty()) {
       std::fprintf(stderr, "%s\n", report.c_str());

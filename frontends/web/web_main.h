@@ -17,6 +17,8 @@ struct GameInfo {
   // The game's data file, if it has one: the page puts it into the
   // program's file system under this name before the program starts.
   std::string dataFile;
+  // The line of a daily result, for a game with a daily game (?daily).
+  std::string (*dailyLine)(int day, const tk::DailyResult& result) = nullptr;
   // Why the program ended with a failure status and what to do, shown in
   // place of a new start: such a program could not play, so starting it
   // again would only fail again.

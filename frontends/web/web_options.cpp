@@ -38,6 +38,21 @@ bool ParseSeed(std::string_view value, std::uint64_t& out, std::string& error) {
   return true;
 }
 
+// A date of the daily game, YYYY-MM-DD from day 1 on.
+bool ParseDailyDate(std::string_view value, std::optional<tk::Date>& out, std::string& error) {
+  const std::optional<tk::Date> date = tk::ParseDate(value);
+  if (!date) {
+    error = "date must be YYYY-MM-DD, not '" + Shown(value) + "'";
+    return false;
+  }
+  if (!tk::DailyNumber(*date)) {
+    error = tk::BeforeFirstDayMessage(*date);
+    return false;
+  }
+  out = date;
+  return true;
+}
+
 }  // namespace
 
 std::string Shown(std::string_view text) {
@@ -76,12 +91,27 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
       if (!ParseFlag(name, value, options.hints, error)) return false;
     } else if (name == "mute") {
       if (!ParseFlag(name, value, options.mute, error)) return false;
+    } else if (name == "undo") {
+      if (!ParseFlag(name, value, options.undo, error)) return false;
     } else if (name == "tail") {
       options.tail = std::string(value);
+    } else if (name == "daily") {
+      if (!ParseFlag(name, value, options.daily, error)) return false;
+    } else if (name == "date") {
+      if (!ParseDailyDate(value, options.date, error)) return false;
     } else {
-      error = "no option '" + Shown(name) + "' (the options: seed, mono, mute, hints, tail)";
+      error = "no option '" + Shown(name) +
+              "' (options: seed, mono, mute, hints, undo, tail, daily, date)";
       return false;
     }
+  }
+  if (options.daily && options.seed) {
+    error = "daily plays the day's game, which takes no seed";
+    return false;
+  }
+  if (options.date && !options.daily) {
+    error = "date goes with daily (?daily&date=YYYY-MM-DD)";
+    return false;
   }
   out = options;
   return true;

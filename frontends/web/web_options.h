@@ -1,6 +1,7 @@
 // The options of a game page, taken from its address: ?seed=7, ?mono,
-// ?mute, ?hints and ?tail=/b mean what --seed, --mono, --mute, --hints and
-// the command tail mean on the command line.
+// ?mute, ?hints, ?tail=/b, ?daily and ?date=YYYY-MM-DD mean what --seed,
+// --mono, --mute, --hints, the command tail, --daily and --date mean on the
+// command line.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/daily.h"
+
 namespace web {
 
 struct WebOptions {
@@ -16,7 +19,12 @@ struct WebOptions {
   bool mono = false;
   bool mute = false;
   bool hints = false;
+  // ?undo: what --undo means to VALDOR.
+  bool undo = false;
   std::string tail;
+  // ?daily: the day's game; ?date=YYYY-MM-DD with it, another day's.
+  bool daily = false;
+  std::optional<tk::Date> date;
 };
 
 // `items` are the address's query parameters as "name=value", already

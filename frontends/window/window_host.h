@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,19 +19,11 @@
 
 namespace window {
 
-// No window can be opened (no SDL2 library, no display, this build has no
-// window); what() is one line saying so.
-class WindowError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Thrown out of the host's calls once the window has been closed (or the
-// program was asked to quit): the program ends at once.
-class WindowClosed : public std::exception {
- public:
-  const char* what() const noexcept override { return "the window was closed"; }
-};
+// The stop of a window that cannot be opened: status 1, and one line saying
+// why.
+inline tk::HostStop NoWindow(const std::string& why) {
+  return tk::HostStop(tk::kExitFailure, "no window: " + why);
+}
 
 struct WindowOptions {
   std::string title;        // the window's title
@@ -55,7 +46,12 @@ struct Shot {
 
 class WindowHost : public tk::Host {
  public:
-  // Opens the window (throws WindowError). `player` may be null: no sound.
+  // Opens the window; when none can be opened (no SDL2 library, no display
+  // that can be reached, a build without a window) it throws tk::HostStop
+  // with status 1 and one line saying so. `player` may be null: no sound.
+  // Once the window is closed (by the user, the desktop or another program)
+  // the host's calls throw tk::HostStop with status 0: the program ends at
+  // once.
   WindowHost(WindowOptions options, std::unique_ptr<sound::TonePlayer> player);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;

@@ -6,7 +6,7 @@ namespace window {
 struct WindowHost::Impl {};
 
 WindowHost::WindowHost(WindowOptions /*options*/, std::unique_ptr<sound::TonePlayer> /*player*/) {
-  throw WindowError("this build has no window: SDL2 was not found when it was built");
+  throw NoWindow("this build has no window: SDL2 was not found when it was built");
 }
 WindowHost::~WindowHost() = default;
 bool WindowHost::Monochrome() const {

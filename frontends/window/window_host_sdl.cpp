@@ -224,7 +224,7 @@ struct WindowHost::Impl {
     return destroyed;
   }
   void ThrowIfClosed() const {
-    if (closed || Destroyed()) throw WindowClosed();
+    if (closed || Destroyed()) throw tk::HostStop(tk::kExitSuccess);
   }
   void Draw(const raster::Screen& screen, raster::Phase phase);
   SDL_Surface* Surface();
@@ -234,11 +234,11 @@ void WindowHost::Impl::Open() {
   // Without a display there is nothing SDL could open: say so at once,
   // without loading it.
   if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
-    throw WindowError("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    throw NoWindow("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
   if (!sdl.Load()) {
-    throw WindowError(std::string("the SDL2 library (") + kLibrary +
-                      ") is not installed or lacks its video functions");
+    throw NoWindow(std::string("the SDL2 library (") + kLibrary +
+                   ") is not installed or lacks its video functions");
   }
   StartVideo();
   CreateWindow();
@@ -256,13 +256,13 @@ void WindowHost::Impl::StartVideo() {
     started = sdl.InitSubSystem(SDL_INIT_VIDEO);
   }
   if (started != 0) {
-    throw WindowError(std::string("cannot open a window: ") + sdl.GetError());
+    throw NoWindow(std::string("cannot open a window: ") + sdl.GetError());
   }
   videoUp = true;
   const char* driver = sdl.GetCurrentVideoDriver();
   if (!Set("SDL_VIDEODRIVER") && driver != nullptr && ShowsNothing(driver)) {
     Close();
-    throw WindowError("the display could not be reached (" + DisplayNamed() + ")");
+    throw NoWindow("the display could not be reached (" + DisplayNamed() + ")");
   }
 }
 
@@ -281,14 +281,14 @@ void WindowHost::Impl::CreateWindow() {
   if (window == nullptr) {
     const std::string why = sdl.GetError();
     Close();
-    throw WindowError("cannot open a window: " + why);
+    throw NoWindow("cannot open a window: " + why);
   }
   sdl.SetWindowMinimumSize(window, 160, 120);
   sdl.StartTextInput();
   if (Surface() == nullptr) {
     const std::string why = sdl.GetError();
     Close();
-    throw WindowError("cannot draw in the window: " + why);
+    throw NoWindow("cannot draw in the window: " + why);
   }
 }
 

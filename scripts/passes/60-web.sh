@@ -4,7 +4,7 @@
 # what their headless mode prints.
 set -euo pipefail
 . "$(dirname "$0")/../pass_common.sh"
-ensure_packages emscripten node-acorn chromium python3
+ensure_packages emscripten node-acorn chromium python3 nlohmann-json3-dev
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$jobs" --target valdor zephor >/dev/null
 export NATIVE_BIN="$PWD/build/release/bin"

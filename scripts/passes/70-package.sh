@@ -1,9 +1,12 @@
 # The Debian package: made by CPack from the package preset, checked with
-# lintian, then (as root) installed with dpkg on this machine, run from /,
-# and removed, leaving nothing of it behind.
+# lintian and its AppStream metadata with appstreamcli, made again from a
+# second copy of the same commit (the same bytes), made from an ordinary
+# build too (the same paths under /usr, lintian clean), then (as root)
+# installed with dpkg on this machine, run from /, and removed, leaving
+# nothing of it behind.
 set -euo pipefail
 . "$(dirname "$0")/../pass_common.sh"
-ensure_packages dpkg-dev file lintian desktop-file-utils man-db groff-base
+ensure_packages dpkg-dev file lintian desktop-file-utils man-db groff-base appstream git
 
 package=textmode-games
 out=build/package
@@ -38,7 +41,9 @@ contents="$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')"
 wanted=(/usr/games/valdor /usr/games/zephor /usr/share/textmode-games/ZEPHOR.DAT
   /usr/share/man/man6/valdor.6.gz /usr/share/man/man6/zephor.6.gz
   /usr/share/applications/valdor.desktop /usr/share/applications/zephor.desktop
-  /usr/share/doc/$package/copyright /usr/share/doc/$package/changelog.gz)
+  /usr/share/doc/$package/copyright /usr/share/doc/$package/changelog.gz
+  /usr/share/metainfo/org.example.textmode_games.valdor.metainfo.xml
+  /usr/share/metainfo/org.example.textmode_games.zephor.metainfo.xml)
 for size in 16 32 48 64 128; do
   wanted+=("/usr/share/icons/hicolor/${size}x${size}/apps/valdor.png"
     "/usr/share/icons/hicolor/${size}x${size}/apps/zephor.png")
@@ -49,6 +54,56 @@ done
 
 echo "--- lintian"
 lintian --fail-on error --display-info --pedantic "$deb" || fail "lintian reports errors"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+# What software centres read: each game's metainfo, valid, pedantically, and
+# naming a desktop entry the package has. (--no-net: the addresses are not
+# fetched, so the check needs no network.)
+echo "--- appstreamcli validate-tree"
+dpkg-deb -x "$deb" "$scratch/tree"
+appstreamcli validate-tree --pedantic --no-net "$scratch/tree" ||
+  fail "appstreamcli refuses the package's metadata"
+
+# Reproducible: the same commit, built again in a fresh clone at another
+# path, gives a package of the same bytes. A tree with changes not yet
+# committed is copied instead, with the last commit's time given.
+echo "--- a second build of the same sources"
+second="$scratch/second"
+if [ -z "$(git status --porcelain --untracked-files=no)" ]; then
+  git clone -q --no-hardlinks . "$second"
+  git -C "$second" checkout -q --detach "$(git rev-parse HEAD)"
+  epoch_env=()
+else
+  echo "(the tree has changes not committed: building a copy of it)"
+  mkdir -p "$second"
+  git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$second"
+  epoch_env=("SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)")
+fi
+(cd "$second" && env "${epoch_env[@]}" CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+  cmake --workflow --preset package >"$scratch/second.log" 2>&1) ||
+  { tail -20 "$scratch/second.log"; fail "the second build failed"; }
+second_deb="$second/build/package/$(basename "$deb")"
+if cmp -s "$deb" "$second_deb"; then
+  echo "Both builds gave the same $(stat -c %s "$deb") bytes"
+else
+  fail "two builds of one commit gave different packages"
+  diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$second_deb") | head -10
+fi
+
+# An ordinary build (the default prefix, /usr/local, and bindir) packages
+# for /usr too, with the programs in /usr/games.
+echo "--- the package of an ordinary build"
+plain="$scratch/plain"
+cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release -DGAMES_BUILD_TESTS=OFF >/dev/null
+cmake --build "$plain" -j"$jobs" --target package >"$scratch/plain.log" 2>&1 ||
+  { tail -20 "$scratch/plain.log"; fail "cmake --build --target package failed"; }
+plain_deb="$(ls "$plain"/*.deb)"
+plain_contents="$(dpkg-deb -c "$plain_deb" | awk '{print substr($6, 2)}')"
+[ "$plain_contents" = "$contents" ] ||
+  fail "the ordinary build's package has other paths:"$'\n'"$(diff <(echo "$contents") <(echo "$plain_contents") | head)"
+lintian --fail-on error --pedantic "$plain_deb" || fail "lintian reports errors in the ordinary build's package"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Not root: installing the package with dpkg is left out."
@@ -77,7 +132,7 @@ installed() {
 mkdir -p /run/lock
 exec 9>/run/lock/textmode-games-package.lock
 flock -w 900 9 || { echo "FAIL: the package lock stayed taken"; exit 1; }
-trap 'installed && dpkg_retry -r "$package" >/dev/null' EXIT
+trap 'installed && dpkg_retry -r "$package" >/dev/null; rm -rf "$scratch"' EXIT
 if installed; then
   echo "Removing the $package left installed by an earlier run"
   dpkg_retry -r "$package"

@@ -142,6 +142,29 @@ class Board(unittest.TestCase):
             self.assertIn(PROMPT, screen.row_text(21))
 
 
+class Pointer(unittest.TestCase):
+    def test_a_click_on_a_pile_moves_its_top_card(self):
+        with Session() as tmux:
+            pane = start(tmux)
+            pane.wait_for(lambda t: HINT in t or PRESS in t)
+            pane.click(12, 40)  # the title waits for any key: a click is one
+            pane.wait_for(PROMPT)
+            screen = pane.capture()
+            self.assertEqual(top_card(screen, 6, 58, 3), ("A", "♥"))  # pile 7
+            # A click on the green beside the piles, or on the header, means
+            # nothing; one on pile 7's big card moves its top card, the Ace.
+            pane.click(20 - 1, 5 - 1)
+            pane.click(1 - 1, 10 - 1)
+            pane.click(8 - 1, 63 - 1)
+            pane.wait_for(lambda t: t.split("\n")[2][66:71].split() == ["51"])
+            screen = pane.capture()
+            self.assertEqual(screen.row_text(1)[27:32], "♥    ")
+            self.assertEqual(pile_cards(screen, 6, 58, 2)[-1][:2], ("A", "♣"))
+            self.assertIn(PROMPT, screen.row_text(21))
+            # The clicks that meant nothing typed nothing at the prompt.
+            self.assertEqual(screen.row_text(21).strip(), PROMPT)
+
+
 class Help(unittest.TestCase):
     def test_h_shows_the_help_page_and_any_key_brings_the_board_back(self):
         with Session() as tmux:

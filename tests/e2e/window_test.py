@@ -164,16 +164,19 @@ class RealWindow(unittest.TestCase):
                 proc.stderr.close()
 
 
-def window_of(display, pid, timeout=10):
-    """The X window of process `pid`, once it has one."""
+def window_of(display, proc, timeout=20):
+    """The X window of the program `proc` (a Popen), once it has one."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--pid", str(pid)],
+        if proc.poll() is not None:
+            raise RuntimeError("the program ended with status %d before its window came" %
+                               proc.returncode)
+        found = subprocess.run(["xdotool", "search", "--pid", str(proc.pid)],
                                env=base_env(DISPLAY=display), capture_output=True, text=True)
         if found.stdout.split():
             return found.stdout.split()[0]
         time.sleep(0.1)
-    raise TimeoutError("no window for process %d" % pid)
+    raise TimeoutError("no window for process %d" % proc.pid)
 
 
 class ClosedByAnotherProgram(unittest.TestCase):
@@ -185,7 +188,7 @@ class ClosedByAnotherProgram(unittest.TestCase):
                                     env=base_env(DISPLAY=x.display), cwd=folder,
                                     stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             try:
-                window = window_of(x.display, proc.pid)
+                window = window_of(x.display, proc)
                 time.sleep(0.5)  # the game is up and waiting
                 subprocess.run(["xdotool", "windowclose", window],
                                env=base_env(DISPLAY=x.display), check=True, timeout=10)
@@ -196,6 +199,72 @@ class ClosedByAnotherProgram(unittest.TestCase):
                     proc.kill()
                     proc.wait()
                 proc.stderr.close()
+
+
+GREY = (0xAA, 0xAA, 0xAA)  # a card's face
+
+
+def cell_centre(row, col):
+    """The screen pixel at the middle of text cell (row, col), 1-based, of the
+    centred 1280 x 960 window: 16 x 38.4 pixels a cell."""
+    left = (SCREEN[0] - WINDOW[0]) // 2
+    top = (SCREEN[1] - WINDOW[1]) // 2
+    return (left + int((col - 0.5) * WINDOW[0] / 80), top + int((row - 0.5) * WINDOW[1] / 25))
+
+
+def pixel(shot, x, y):
+    w, _, rgb = shot
+    at = (y * w + x) * 3
+    return tuple(rgb[at:at + 3])
+
+
+class Pointer(unittest.TestCase):
+    def test_a_click_on_a_pile_moves_its_top_card(self):
+        if os.path.basename(PROGRAM) != "valdor":
+            self.skipTest("the patience game's piles")
+        if not shutil.which("xdotool"):
+            self.skipTest("xdotool is not installed")
+        with tempfile.TemporaryDirectory() as folder, Xvfb() as x:
+            env = base_env(DISPLAY=x.display)
+            proc = subprocess.Popen([PROGRAM, "--window", "--seed", "7"], env=env, cwd=folder,
+                                    stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+            def click(row, col):
+                subprocess.run(["xdotool", "mousemove", *map(str, cell_centre(row, col)),
+                                "click", "1"], env=env, check=True, timeout=10)
+
+            def wait_until(check, what):
+                deadline = time.monotonic() + 20
+                while time.monotonic() < deadline:
+                    self.assertIsNone(proc.poll(), "the program ended")
+                    if check(x.screenshot()):
+                        return
+                    time.sleep(0.2)
+                self.fail(what)
+
+            try:
+                window_of(x.display, proc)
+                foundation = cell_centre(2, 30)
+                pile = cell_centre(8, 63)  # pile 7's big card: the Ace of hearts
+                # The title goes on at a click, as at any key: clicked until
+                # the board is dealt, the first foundation empty.
+                deadline = time.monotonic() + 20
+                while True:
+                    click(12, 40)
+                    time.sleep(0.3)
+                    shot = x.screenshot()
+                    if pixel(shot, *pile) == GREY:
+                        break
+                    self.assertLess(time.monotonic(), deadline, "the board never came")
+                self.assertNotEqual(pixel(shot, *foundation), GREY)
+                # A click on pile 7's card puts the Ace on the first
+                # foundation, whose face is grey.
+                click(8, 63)
+                wait_until(lambda shot: pixel(shot, *foundation) == GREY,
+                           "the Ace did not move to the foundation")
+            finally:
+                proc.kill()
+                proc.wait()
 
 
 if __name__ == "__main__":

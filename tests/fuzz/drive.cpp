@@ -119,18 +119,19 @@ void CheckValdor(const solitaire::Valdor& game) {
 }
 
 void CheckZephor(const wordgame::Zephor& game) {
-  const wordgame::Zephor::View view = game.Look();
-  Check(view.secret.size() == 6, "the secret is not six letters long");
-  Check(view.hits >= 0 && view.hits <= 6, "hits out of 0..6");
-  Check(view.guessCount >= 0, "a negative guess count");
-  Check(view.entry.size() <= 6, "an entry longer than a word");
-  Check(view.wordValue <= 100.0F, "a word worth more than 100");
-  Check(view.wordCount == 0 || view.wordCount == 5608, "a dictionary of the wrong size");
-  for (std::size_t i = 0; i < view.topWords.size(); ++i) {
-    Check(view.topWords[i].word.size() == 7, "a top word line of the wrong length");
+  const wordgame::Zephor& view = game;
+  Check(view.round().secret.size() == 6, "the secret is not six letters long");
+  Check(view.hits() >= 0 && view.hits() <= 6, "hits out of 0..6");
+  Check(view.round().guesses >= 0, "a negative guess count");
+  Check(view.entry().size() <= 6, "an entry longer than a word");
+  Check(view.round().value <= 100.0F, "a word worth more than 100");
+  Check(view.dictionary().Count() == 0 || view.dictionary().Count() == 5608,
+        "a dictionary of the wrong size");
+  for (std::size_t i = 0; i < view.topWords().size(); ++i) {
+    Check(view.topWords()[i].word.size() == 7, "a top word line of the wrong length");
     if (i == 0) continue;
-    Check(wordgame::ShownCents(view.topWords[i - 1].total) >=
-              wordgame::ShownCents(view.topWords[i].total),
+    Check(wordgame::ShownCents(view.topWords()[i - 1].total) >=
+              wordgame::ShownCents(view.topWords()[i].total),
           "today's top words out of order");
   }
 }

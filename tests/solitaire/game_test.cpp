@@ -120,7 +120,7 @@ TEST(ReadMove, ParsesEntriesAndCommands) {
     Rig rig;
     rig.StartAndDeal();
     rig.host.Type(c.keys);
-    EXPECT_EQ(rig.game.Dispatch(Step::kReadMove), c.next) << c.keys;
+    EXPECT_EQ(solitaire::Valdor::TestAccess::Dispatch(rig.game, Step::kReadMove), c.next) << c.keys;
     if (c.next == Step::kMoveEntry) {
       EXPECT_EQ(rig.game.moveCard(), c.card) << c.keys;
     }
@@ -135,9 +135,11 @@ TEST(ReadMove, EntriesThatAreNotCardsGiveTheInputMessage) {
     Rig rig;
     rig.StartAndDeal();
     rig.host.Type(keys);
-    ASSERT_EQ(rig.game.Dispatch(Step::kReadMove), Step::kMoveEntry) << keys;
+    ASSERT_EQ(solitaire::Valdor::TestAccess::Dispatch(rig.game, Step::kReadMove), Step::kMoveEntry)
+        << keys;
     EXPECT_LT(rig.game.moveCard(), 1) << keys;
-    EXPECT_EQ(rig.game.Dispatch(Step::kMoveEntry), Step::kShowError) << keys;
+    EXPECT_EQ(solitaire::Valdor::TestAccess::Dispatch(rig.game, Step::kMoveEntry), Step::kShowError)
+        << keys;
     EXPECT_EQ(rig.game.errorCode(), 1) << keys;
   }
 }
@@ -398,7 +400,7 @@ TEST(EndOfGame, ResumeTakesTheGameBackAndCountsItOnce) {
   EXPECT_EQ(rig.game.statistics().cardsLeftTotal, 0);
   rig.host.Type("Q{Enter}");
   try {
-    rig.game.Play(Step::kReadMove);
+    solitaire::Valdor::TestAccess::Play(rig.game, Step::kReadMove);
   } catch (const headless::ScriptEnded&) {
   }
   EXPECT_EQ(rig.Row(10), std::string(22, ' ') + "You've won 0 games and lost 1 game");
@@ -503,7 +505,7 @@ TEST(EndOfGame, WinScoresAndPlaysTheFanfare) {
     EXPECT_EQ(rig.AttrAt(3, 11) & 0x0F, 0) << "spades in black";
     // R after a win is any other key: a new game.
     rig.host.Type("R");
-    EXPECT_EQ(rig.game.Dispatch(Step::kEndOfGame), Step::kNewGame);
+    EXPECT_EQ(solitaire::Valdor::TestAccess::Dispatch(rig.game, Step::kEndOfGame), Step::kNewGame);
     EXPECT_EQ(rig.game.statistics().gamesWon, 2) << "each pass through the end counts";
   }
 }
@@ -512,7 +514,7 @@ TEST(EndOfGame, ExtendedKeyStartsANewGame) {
   Rig rig;
   rig.StartAndDeal();
   rig.host.Type("{F1}");
-  EXPECT_EQ(rig.game.Dispatch(Step::kEndOfGame), Step::kNewGame);
+  EXPECT_EQ(solitaire::Valdor::TestAccess::Dispatch(rig.game, Step::kEndOfGame), Step::kNewGame);
 }
 
 TEST(EndOfGame, QuitRestoresTheStartColours) {

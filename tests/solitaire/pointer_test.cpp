@@ -16,6 +16,7 @@
 #include "solitaire/valdor.h"
 #include "support/recording_host.h"
 #include "support/screen_rows.h"
+#include "test_access.h"
 #include "toolkit/scancodes.h"
 
 namespace {
@@ -80,7 +81,7 @@ struct Game {
     };
     try {
       if (first) {
-        game.Play(*first);
+        solitaire::Valdor::TestAccess::Play(game, *first);
       } else {
         game.Run();
       }
@@ -93,9 +94,10 @@ struct Game {
   void DealThenLay(const Piles& piles, const solitaire_test::Foundations& foundations = {},
                    int shufflesLeft = 2, bool drawOpen = false) {
     host.Type("x{wait 10}");
-    game.SolitaireStartUp();
-    game.Dispatch(Step::kNewGame);
-    game.LoadPosition(MakePosition(piles, foundations, shufflesLeft, drawOpen));
+    solitaire::Valdor::TestAccess::SolitaireStartUp(game);
+    solitaire::Valdor::TestAccess::Dispatch(game, Step::kNewGame);
+    solitaire::Valdor::TestAccess::LoadPosition(
+        game, MakePosition(piles, foundations, shufflesLeft, drawOpen));
   }
 
   test_support::RecordingHost host;

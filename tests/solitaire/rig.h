@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontends/headless/headless_host.h"
@@ -14,6 +15,7 @@
 #include "solitaire/valdor.h"
 #include "support/recording_host.h"
 #include "support/screen_rows.h"
+#include "test_access.h"
 #include "toolkit/machine.h"
 
 namespace solitaire_test {
@@ -31,21 +33,25 @@ struct RigOptions {
   bool monochrome = false;
   std::uint64_t seed = 1;
   bool hints = false;
+  bool undo = false;
 };
 
 class Rig {
  public:
-  static tk::GameOptions GameOptionsOf(const RigOptions& options) {
+  static tk::GameOptions GameOptionsOf(const RigOptions& options, tk::ResultSink results = {}) {
     tk::GameOptions game;
     game.seed = options.seed;
     game.hints = options.hints;
+    game.undo = options.undo;
+    game.results = std::move(results);
     return game;
   }
 
-  explicit Rig(const RigOptions& options = {})
+  // `results` is told of every game that counts.
+  explicit Rig(const RigOptions& options = {}, tk::ResultSink results = {})
       : host(headless::HeadlessHost::Options{options.monochrome, 12 * 3600.0}),
         machine(host, options.tail),
-        game(machine, GameOptionsOf(options)) {}
+        game(machine, GameOptionsOf(options, std::move(results))) {}
   // The game with these options, on a colour display with no command tail.
   explicit Rig(const tk::GameOptions& options)
       : host(headless::HeadlessHost::Options{false, 12 * 3600.0}),
@@ -69,8 +75,8 @@ class Rig {
   // Start-up and a first deal, without any moves.
   void StartAndDeal() {
     host.Type(kTitleKey);
-    game.SolitaireStartUp();
-    game.Dispatch(Step::kNewGame);
+    solitaire::Valdor::TestAccess::SolitaireStartUp(game);
+    solitaire::Valdor::TestAccess::Dispatch(game, Step::kNewGame);
   }
 
   // Flow steps from `first` until the keys run out; false if the program
@@ -78,7 +84,7 @@ class Rig {
   bool PlayFrom(Step first, std::string_view keys) {
     host.Type(keys);
     try {
-      game.Play(first);
+      solitaire::Valdor::TestAccess::Play(game, first);
     } catch (const headless::ScriptEnded&) {
       return true;
     } catch (const tk::ProgramExit&) {
@@ -91,7 +97,8 @@ class Rig {
   // the foundation tops, drawn.
   void SetLayout(const Piles& layout, const Foundations& foundations = {}, int shufflesLeft = 2,
                  bool drawOpen = false) {
-    game.LoadPosition(MakePosition(layout, foundations, shufflesLeft, drawOpen));
+    solitaire::Valdor::TestAccess::LoadPosition(
+        game, MakePosition(layout, foundations, shufflesLeft, drawOpen));
   }
 
   // Row r of the screen, blanks on the right removed; n cells of it from

@@ -351,7 +351,7 @@ TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
   Player player(game, GetParam());
   RulesOracle oracle(GetParam());
   host.Type(solitaire_test::kTitleKey);
-  game.SolitaireStartUp();
+  solitaire::Valdor::TestAccess::SolitaireStartUp(game);
   host.more = [&] { return player.NextKeys(); };
 
   int games = 0;
@@ -375,7 +375,7 @@ TEST_P(Soak, RandomKeysKeepEveryCardTheLayoutAndTheRules) {
       entry.reset();
     }
     if (step == Step::kTryMove) entry.emplace(before, game.moveCard());
-    const Step next = game.Dispatch(step);
+    const Step next = solitaire::Valdor::TestAccess::Dispatch(game, step);
     ++steps;
     const solitaire::Position& after = game.position();
     if (step == Step::kNewGame) {

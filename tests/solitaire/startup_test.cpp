@@ -68,7 +68,7 @@ TEST(StartUp, TitleScreenWithColourAnimatesUntilAKey) {
   Rig rig;
   rig.host.Type("x{wait 30}");
   rig.host.recordPresents = true;
-  rig.game.SolitaireStartUp();
+  solitaire::Valdor::TestAccess::SolitaireStartUp(rig.game);
   ASSERT_FALSE(rig.host.presented.empty());
   const tk::ScreenImage& shot = rig.host.presented.back().screen;
   EXPECT_EQ(Row(shot, 24),
@@ -109,7 +109,7 @@ TEST(StartUp, AnimationKeepsRunningWhileNoKeyComes) {
   Rig rig;
   rig.host.Type("{wait 40}x{wait 30}");
   rig.host.recordPresents = true;
-  rig.game.SolitaireStartUp();
+  solitaire::Valdor::TestAccess::SolitaireStartUp(rig.game);
   // Passes start black and red by turns: the colour of the first letter
   // changes from one pass to the next.
   std::vector<std::uint8_t> firstLetter;
@@ -130,7 +130,7 @@ TEST(StartUp, AnimationKeepsRunningWhileNoKeyComes) {
 TEST(StartUp, TitleScreenWithoutColourIsPlain) {
   Rig rig(RigOptions{"/b", false, 1});
   rig.host.Type("x");
-  rig.game.SolitaireStartUp();
+  solitaire::Valdor::TestAccess::SolitaireStartUp(rig.game);
   // The four suits eight cells tall, the title still, the credits.
   EXPECT_EQ(Rows(rig.machine.ActiveScreen(), 8, 24),
             "       ♠                                                             ♣♣♣\n"

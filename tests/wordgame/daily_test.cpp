@@ -37,8 +37,8 @@ TEST(DailyWord, IsTheDaysWordWithNoQuestionAsked) {
     Daily daily;
     const auto run = Play(daily.Options(day, "x"));
     ASSERT_TRUE(run->scriptEnded);
-    EXPECT_EQ(run->game->Look().secret, FileWord(tk::DailyWordIndex(day, 5608))) << "day " << day;
-    EXPECT_EQ(run->game->Look().playerChose, 0);
+    EXPECT_EQ(run->game->round().secret, FileWord(tk::DailyWordIndex(day, 5608))) << "day " << day;
+    EXPECT_EQ(run->game->playerChose(), 0);
     EXPECT_TRUE(run->Showing(22, 22, "Hit Y to choose").empty()) << "day " << day;
     // The title key leads straight to the board, waiting for guess 1.
     EXPECT_EQ(Text(run->screen(), 3, 4, 8), "Guess  1");
@@ -47,8 +47,8 @@ TEST(DailyWord, IsTheDaysWordWithNoQuestionAsked) {
   // The order wraps: day 5609 plays day 1's word.
   Daily first;
   Daily again;
-  EXPECT_EQ(Play(first.Options(1, "x"))->game->Look().secret,
-            Play(again.Options(5609, "x"))->game->Look().secret);
+  EXPECT_EQ(Play(first.Options(1, "x"))->game->round().secret,
+            Play(again.Options(5609, "x"))->game->round().secret);
 }
 
 TEST(DailyWord, FoundShowsTheGamesOwnScreensThenEndsWithoutAnotherWord) {

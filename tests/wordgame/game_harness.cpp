@@ -19,6 +19,7 @@ GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machi
   gameOptions.seed = options.seed;
   gameOptions.dataFilePaths = options.wordFilePaths;
   gameOptions.hints = options.hints;
+  gameOptions.results = options.results;
   gameOptions.dailyDay = options.dailyDay;
   gameOptions.dailyDone = options.dailyDone;
   game = std::make_unique<Zephor>(machine, gameOptions);

@@ -17,6 +17,17 @@
 #include "toolkit/types.h"
 #include "wordgame/zephor.h"
 
+namespace wordgame {
+
+// The tests' one way into ZEPHOR's flow, which the game keeps private:
+// start-up alone and one flow step. Only tests define and use it.
+struct Zephor::TestAccess {
+  static void StartUp(Zephor& game) { game.StartUp(); }
+  static Step Dispatch(Zephor& game, Step step) { return game.Dispatch(step); }
+};
+
+}  // namespace wordgame
+
 namespace wordgame::testing {
 
 using test_support::RecordingHost;
@@ -36,6 +47,7 @@ struct PlayOptions {
   // The daily game of this day, and what is told its result.
   std::optional<int> dailyDay;
   std::function<void(const tk::DailyResult&)> dailyDone;
+  tk::ResultSink results;  // told of every word found or given up
 };
 
 struct GameRun {

@@ -36,8 +36,8 @@ TEST(GuessLoop, HitsDictionaryMarkAndValue) {
   }
   EXPECT_EQ(Text(won.front()->screen, 19, 39, 3), " 93");
   EXPECT_EQ(Text(won.front()->screen, 19, 26, 3), "  4");
-  EXPECT_EQ(run->game->Look().foundFlag, -1);
-  EXPECT_EQ(run->game->Look().hits, 6);
+  EXPECT_EQ(run->game->foundFlag(), -1);
+  EXPECT_EQ(run->game->hits(), 6);
 }
 
 TEST(GuessLoop, ValueAfterEachGuess) {
@@ -55,8 +55,8 @@ TEST(GuessLoop, ValueAfterEachGuess) {
   for (const Case& c : cases) {
     const auto run = Play(Begin("SCREAM") + c.guesses);
     ASSERT_TRUE(run->scriptEnded) << c.guesses;
-    EXPECT_EQ(run->game->Look().wordValue, c.value) << c.guesses;
-    EXPECT_EQ(run->game->Look().guessCount, c.guessCount) << c.guesses;
+    EXPECT_EQ(run->game->round().value, c.value) << c.guesses;
+    EXPECT_EQ(run->game->round().guesses, c.guessCount) << c.guesses;
   }
 }
 
@@ -92,7 +92,7 @@ TEST(GuessEntry, LettersOnlyUpperCasedBackspaceAndTheSixLetterLimit) {
   ASSERT_GE(emptied.size(), 2U);
   EXPECT_EQ(emptied.back()->cursorCol, 14);
   EXPECT_EQ(Text(run->screen(), 3, 4, 17), "Guess  1  CREAMS ");
-  EXPECT_EQ(run->game->Look().entry, "CREAMS");
+  EXPECT_EQ(run->game->entry(), "CREAMS");
   // Y at the question, Backspace on the empty entry, X after six letters.
   EXPECT_EQ(run->Tones(5000).size(), 3U);
   EXPECT_EQ(run->machine.CursorCol() + 1, 20);
@@ -164,8 +164,8 @@ TEST(GuessLoop, ColumnShiftAfterFifteenGuessesAndBackAfterFortyFive) {
   }
 
   // 44 misses at 3 and two dictionary words at 2: no floor during play.
-  EXPECT_EQ(run->game->Look().wordValue, -36.0F);
-  EXPECT_EQ(run->game->Look().guessCol, 4);
+  EXPECT_EQ(run->game->round().value, -36.0F);
+  EXPECT_EQ(run->game->guessCol(), 4);
 }
 
 TEST(GuessLoop, HelpPagesOnF1ThenTheBeepForTheKey) {
@@ -202,7 +202,7 @@ TEST(GuessLoop, HelpPagesOnF1ThenTheBeepForTheKey) {
   EXPECT_EQ(run->machine.CursorCol() + 1, 20);
   EXPECT_EQ(run->host.tones().size(), tonesBefore + 1);
   EXPECT_EQ(run->host.tones().back().frequency, 5000);
-  EXPECT_EQ(run->game->Look().stopFlag, 0) << "F10 on a help page only turns it";
+  EXPECT_EQ(run->game->stopFlag(), 0) << "F10 on a help page only turns it";
 }
 
 TEST(GuessLoop, StopWithF10) {
@@ -241,11 +241,11 @@ TEST(GuessLoop, StopWithF10) {
     }
     // A new word with a fresh board: nothing scored, guess 1 again.
     ASSERT_TRUE(run->scriptEnded);
-    EXPECT_EQ(run->game->Look().secret, "ABACUS");
-    EXPECT_EQ(run->game->Look().stopFlag, 0);
-    EXPECT_EQ(run->game->Look().guessCount, 1);
-    EXPECT_EQ(run->game->Look().wordValue, 100.0F);
-    EXPECT_EQ(run->game->Look().topWords[0].total, 0.0F);
+    EXPECT_EQ(run->game->round().secret, "ABACUS");
+    EXPECT_EQ(run->game->stopFlag(), 0);
+    EXPECT_EQ(run->game->round().guesses, 1);
+    EXPECT_EQ(run->game->round().value, 100.0F);
+    EXPECT_EQ(run->game->topWords()[0].total, 0.0F);
     EXPECT_EQ(Text(run->screen(), 3, 4, 21), "Guess  1" + std::string(13, ' '));
   }
 }
@@ -266,7 +266,7 @@ TEST(GuessLoop, LongGuessNumbersLeaveNoStaleMark) {
             "│  Guess1044  QQQQQQ  0      \n"
             "│  Guess1045  QQQQQQ  0      \n"
             "│  Guess1046                 \n");
-  EXPECT_EQ(run->game->Look().guessCount, 1046);
+  EXPECT_EQ(run->game->round().guesses, 1046);
 }
 
 TEST(GuessLoop, FiveDigitGuessNumbersInTheLastColumnSpareTheFrame) {

@@ -60,8 +60,8 @@ TEST(Hints, WithoutTheOptionTheKeyChangesNothing) {
     const auto without = PlayWithHints(Begin("SCREAM") + c.same, false);
     EXPECT_EQ(Rows(with->screen(), 1, 25), Rows(without->screen(), 1, 25));
     EXPECT_EQ(with->host.tones().size(), without->host.tones().size());
-    EXPECT_EQ(with->game->Look().entry, without->game->Look().entry);
-    EXPECT_FALSE(with->game->Look().hinted);
+    EXPECT_EQ(with->game->entry(), without->game->entry());
+    EXPECT_FALSE(with->game->round().hinted);
   }
 }
 
@@ -71,7 +71,7 @@ TEST(Hints, SuggestAGuessAndCountTheWordsLeft) {
   EXPECT_EQ(HintBox(run->screen()), BoxWith("Try SEATED - 5608 words left"));
   // Not typed for the player: the entry and its cursor stay.
   EXPECT_EQ(Text(run->screen(), 3, 4, 14), "Guess  1  CR  ");
-  EXPECT_EQ(run->game->Look().entry, "CR");
+  EXPECT_EQ(run->game->entry(), "CR");
   EXPECT_EQ(run->machine.CursorRow() + 1, 3);
   EXPECT_EQ(run->machine.CursorCol() + 1, 16);
   EXPECT_TRUE(run->machine.CursorVisible());

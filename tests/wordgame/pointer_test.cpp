@@ -235,8 +235,8 @@ TEST(Pointer, AWordGivenUpAndTheGameEndedByPresses) {
     } else if (shows(23, 20, "Hit another key")) {
       press = {23, 30};
       done.push_back("computer chooses");
-    } else if (shows(23, 23, "Hit F1") && run.game->Look().guessCount == 1 &&
-               run.game->Look().entry.empty() && done.size() == 2) {
+    } else if (shows(23, 23, "Hit F1") && run.game->round().guesses == 1 &&
+               run.game->entry().empty() && done.size() == 2) {
       run.host.Type("CREAMS{Enter}");
       done.push_back("a guess typed");
       return;
@@ -259,8 +259,8 @@ TEST(Pointer, AWordGivenUpAndTheGameEndedByPresses) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(done, (std::vector<std::string>{"title", "computer chooses", "a guess typed", "F10",
                                             "see the word", "quit"}));
-  EXPECT_EQ(run.game->Look().clues.size(), 1U);
-  EXPECT_FALSE(run.Showing(22, 31, "The word is " + run.game->Look().secret).empty());
+  EXPECT_EQ(run.game->round().clues.size(), 1U);
+  EXPECT_FALSE(run.Showing(22, 31, "The word is " + run.game->round().secret).empty());
 }
 
 }  // namespace

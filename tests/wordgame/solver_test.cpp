@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "support/screen_rows.h"
 #include "toolkit/console.h"
 #include "wordgame/rules.h"
+#include "wordgame/solver_opening.h"
 #include "wordgame/word_file.h"
 
 namespace wordgame::testing {
@@ -132,6 +135,137 @@ TEST(SolverChoices, SmallSetsAndDeterminism) {
   EXPECT_EQ(solver.Next(clues).guess, solver.Next(clues).guess);
 }
 
+// Runs `work` on four threads: the suite's other tests keep most of the
+// processor.
+void FourWorkers(const std::function<void()>& work) {
+  std::vector<std::thread> pool;
+  for (int t = 0; t < 4; ++t) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+}
+
+// The built-in opening table holds for the word file and the solver's
+// tuning (a stale one is left unused, and fails here). The test
+// zephor_opening_table_current makes it again and compares the bytes.
+// Along the solver's own line its choices are the table's; off that line
+// they are the ones worked out without it; a table for other words or
+// another tuning, or a damaged one, is not used.
+TEST(SolverOpening, UsedOnlyWhereItHolds) {
+  const Solver& solver = TheSolver();
+  ASSERT_TRUE(solver.UsesOpening())
+      << "wordgame/solver_opening.h is stale: make it again with "
+         "make_zephor_opening data/ZEPHOR.DAT wordgame/solver_opening.h";
+  Solver::Tuning fresh;
+  fresh.opening = false;
+  const Solver without(FileWords(), fresh);
+  ASSERT_FALSE(without.UsesOpening());
+
+  // The table's line: each choice is the next guess of the one before.
+  const std::string_view table = kOpeningTable;
+  struct Entry {
+    Clues clues;
+    std::string guess;
+  };
+  std::vector<Entry> line;
+  std::map<std::string, std::string> choices;
+  for (std::size_t at = table.find("\nfirst ") + 1; at < table.size();) {
+    const std::size_t end = table.find('\n', at);
+    const std::string_view text = table.substr(at, end - at);
+    at = end + 1;
+    if (text.starts_with("first ")) continue;
+    const auto space = text.find(' ');
+    const std::string path(text.substr(0, space));
+    choices[path] = std::string(text.substr(space + 1));
+    Entry entry{{}, choices[path]};
+    for (std::size_t k = 0; k < path.size(); ++k) {
+      const std::string guess = k == 0 ? std::string(kFirstGuess) : choices[path.substr(0, k)];
+      entry.clues.push_back({guess, static_cast<std::int16_t>(path[k] - '0')});
+    }
+    line.push_back(std::move(entry));
+  }
+  ASSERT_GT(line.size(), 100U);
+  for (const Entry& entry : line) EXPECT_EQ(solver.Next(entry.clues).guess, entry.guess);
+  // A game of the solver's follows it: FOXING's first guesses.
+  const SolvedGame foxing = SolveWord(solver, "FOXING");
+  ASSERT_GE(foxing.steps.size(), 4U);
+  EXPECT_EQ(foxing.steps[1].guess, choices[std::to_string(foxing.steps[0].hits)]);
+
+  // Off the line: a guess of the player's own, then the solver's choices.
+  const std::vector<Clues> off = {
+      {{"SEATED", 0}, {"PRINTS", 1}, {"COMELY", 1}},
+      {{"SEATED", 0}, {"MARINE", 0}, {"PRINTS", 0}, {"ZZZZZZ", 0}},
+      {{"SEATED", 1}, {"CLOTHS", 2}, {"BANNER", 1}},
+      {{"SEALED", 0}, {"MARINE", 0}, {"PRINTS", 0}, {"COMELY", 1}},
+  };
+  for (const Clues& clues : off) {
+    std::string trace;
+    for (const Clue& c : clues) trace += c.guess + " " + std::to_string(c.hits) + ", ";
+    SCOPED_TRACE(trace);
+    EXPECT_EQ(solver.Next(clues).guess, without.Next(clues).guess);
+  }
+
+  std::vector<std::string> fewer = FileWords();
+  fewer.erase(fewer.begin() + 100);
+  EXPECT_FALSE(Solver(fewer).UsesOpening()) << "a word list it was not made for";
+  std::vector<std::string> other = FileWords();
+  other[100] = "ZZZZZZ";
+  std::sort(other.begin(), other.end());
+  EXPECT_FALSE(Solver(other).UsesOpening()) << "one word changed";
+  EXPECT_FALSE(Solver(FileWords(), Solver::Tuning{1, 4, 1, 0}).UsesOpening()) << "another tuning";
+  std::string damaged(table);
+  damaged.replace(damaged.find("\n0 ") + 3, 6, "MARIN");
+  EXPECT_FALSE(Solver(FileWords(), Solver::Tuning{}, damaged).UsesOpening()) << "a guess cut short";
+}
+
+// The cautious player's worst case, which bounds the solver's: a family of
+// words alike but for one place takes a guess for each of its words (a
+// guess tells apart one of them at most), the least any player can do.
+TEST(SolverWorstCase, FamiliesTakeAGuessAWord) {
+  const Solver& solver = TheSolver();
+  struct Case {
+    std::vector<const char*> words;
+    int worst;
+  };
+  const Case cases[] = {
+      {{"SCREAM"}, 1},
+      {{"BAILED", "FAILED"}, 2},
+      {{"BAILED", "FAILED", "HAILED"}, 3},
+      {{"BAILED", "FAILED", "HAILED", "JAILED", "MAILED", "NAILED", "RAILED", "SAILED", "TAILED",
+        "WAILED"},
+       10},
+      // Three words each differing from the others in every place: one
+      // guess of any of them tells the other two apart.
+      {{"ABACUS", "ZYGOTE", "FRIGHT"}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> set;
+    for (const char* w : c.words) {
+      set.push_back(solver.IndexOf(w));
+      ASSERT_GE(set.back(), 0) << w;
+    }
+    std::sort(set.begin(), set.end());
+    EXPECT_EQ(solver.CautiousWorst(set), c.worst) << c.words.front();
+  }
+}
+
+// The words that took the longest before the bound on guesses (FOXING 13,
+// the ??ING family around it) are all found within 12, and so is the
+// family of ten that makes 10 the least possible.
+TEST(SolverWorstCase, TheLongestGamesStayWithinTwelveGuesses) {
+  const Solver& solver = TheSolver();
+  for (const char* secret : {"FOXING", "POLING", "AIMING", "EASING", "WOOING", "LACING", "GAPING",
+                             "CANING", "BALING", "JOYING", "ZONING", "WAILED", "RASHES"}) {
+    const SolvedGame game = SolveWord(solver, secret);
+    EXPECT_TRUE(game.won) << secret;
+    EXPECT_LE(game.guesses, 12) << secret;
+  }
+  // Without the bound FOXING takes 13 again: the bound does the work.
+  Solver::Tuning unbounded;
+  unbounded.mostGuesses = 0;
+  unbounded.opening = false;
+  const Solver free(FileWords(), unbounded);
+  EXPECT_GT(SolveWord(free, "FOXING").guesses, 12);
+}
+
 TEST(SolverGames, SecretsOutsideTheDictionaryAreFoundByProbes) {
   const Solver& solver = QuickSolver();
   for (const char* secret : {"ZEPHYR"}) {
@@ -158,14 +292,8 @@ TEST(SolverGames, ReplayedInTheGameGiveTheSameHitsAndScore) {
   for (const char* hard : {"AIMING", "EASING", "EIGHTS", "POLING", "ZYGOTE"}) {
     secrets.emplace_back(hard);
   }
-  // Four workers: the decisions are shared between games on threads, and
-  // the suite's other tests keep most of the processor.
-  const auto four = [](const std::function<void()>& work) {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < 4; ++t) pool.emplace_back(work);
-    for (std::thread& t : pool) t.join();
-  };
-  const SolvedAll all = SolveAll(solver, four, secrets);
+  // Four workers: the decisions are shared between games on threads.
+  const SolvedAll all = SolveAll(solver, FourWorkers, secrets);
   ASSERT_EQ(all.games.size(), secrets.size());
   // The games in runs of twenty words each, one word after the other (and
   // the word list's own order kept within each run).

@@ -60,7 +60,7 @@ TEST(TitleScreen, ColoursByDisplayKind) {
       EXPECT_EQ(AttrAt(title.front()->screen, row, col), c.attr)
           << (c.mono ? "mono" : "colour") << " at " << row << "," << col;
     }
-    EXPECT_EQ(run->game->Look().textAttr, c.attr);
+    EXPECT_EQ(run->game->textAttr(), c.attr);
   }
 }
 
@@ -259,7 +259,7 @@ TEST_F(WordFileTest, PathLongerThanTheFileRoutinesTakeIsOpenedByItsShortForm) {
   const auto run = Play(options);
   EXPECT_TRUE(run->scriptEnded);
   EXPECT_TRUE(run->Showing(10, 20, "The data file (ZEPHOR.DAT) required for").empty());
-  EXPECT_EQ(run->game->Look().wordFilePath,
+  EXPECT_EQ(run->game->wordFilePath(),
             std::string(30, 'd') + "/" + std::string(30, 'e') + "/ZEPHOR.DAT");
 }
 
@@ -267,21 +267,22 @@ TEST_F(WordFileTest, PathLongerThanTheFileRoutinesTakeIsOpenedByItsShortForm) {
 std::unique_ptr<GameRun> AtTitle() {
   auto run = Play("");
   EXPECT_TRUE(run->scriptEnded);
-  EXPECT_EQ(run->game->Look().wordCount, 5608);
+  EXPECT_EQ(run->game->dictionary().Count(), 5608);
   return run;
 }
 
-std::string_view WordOf(const Zephor::View& view, int i) {
-  return std::string_view(
-      reinterpret_cast<const char*>(view.dictionary.data()) + static_cast<std::size_t>(i) * 6, 6);
+std::string_view WordOf(const Zephor& view, int i) {
+  return std::string_view(reinterpret_cast<const char*>(view.dictionary().Elements().data()) +
+                              static_cast<std::size_t>(i) * 6,
+                          6);
 }
 
 TEST(Dictionary, FindWordFindsEveryWordOfTheFileAndNothingElse) {
   const auto run = AtTitle();
-  const Zephor::View game = run->game->Look();
-  ASSERT_EQ(game.dictionary.size(), 5609U * 6);
+  const Zephor& game = *run->game;
+  ASSERT_EQ(game.dictionary().Elements().size(), 5609U * 6);
   const auto find = [&](std::string_view guess) {
-    return SearchWords(game.dictionary, game.wordCount, guess);
+    return SearchWords(game.dictionary().Elements(), game.dictionary().Count(), guess);
   };
   const std::string bytes = WordFileBytes();
   int between = 0;
@@ -309,9 +310,12 @@ TEST(Dictionary, RandomPicksAreWordsAndFollowTheSeed) {
     options.keys = "xn";  // the computer chooses
     options.seed = seed;
     const auto run = Play(options);
-    const Zephor::View view = run->game->Look();
-    EXPECT_EQ(SearchWords(view.dictionary, view.wordCount, view.secret), -1) << view.secret;
-    return view.secret;
+    const Zephor& view = *run->game;
+    EXPECT_EQ(
+        SearchWords(view.dictionary().Elements(), view.dictionary().Count(), view.round().secret),
+        -1)
+        << view.round().secret;
+    return view.round().secret;
   };
   EXPECT_EQ(picks(7), picks(7));
   std::set<std::string> seen;
@@ -320,12 +324,12 @@ TEST(Dictionary, RandomPicksAreWordsAndFollowTheSeed) {
 
   // The pick from the game's generator: never element 0, never past the last.
   const auto run = AtTitle();
-  const Zephor::View game = run->game->Look();
+  const Zephor& game = *run->game;
   tk::Random random;
   random.SeedFixed(3);
   std::set<int> drawn;
   for (int i = 0; i < 20000; ++i) {
-    const int index = PickWordIndex(random.RandomNumber(), game.wordCount);
+    const int index = PickWordIndex(random.RandomNumber(), game.dictionary().Count());
     ASSERT_GE(index, 1);
     ASSERT_LE(index, 5608);
     drawn.insert(index);

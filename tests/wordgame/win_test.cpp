@@ -34,8 +34,8 @@ TEST(ChooseSecret, PlayerTypesSixLettersWithoutHelpOrStop) {
   ASSERT_GE(retry.size(), 2U);
   EXPECT_EQ(retry.back()->tones, 2U);
   EXPECT_EQ(run->Tones(5000).size(), 3U);
-  EXPECT_EQ(run->game->Look().secret, "AAAAAA");
-  EXPECT_EQ(run->game->Look().playerChose, -1);
+  EXPECT_EQ(run->game->round().secret, "AAAAAA");
+  EXPECT_EQ(run->game->playerChose(), -1);
   // The board of the new word is up, waiting for guess 1.
   EXPECT_EQ(Text(run->screen(), 3, 4, 8), "Guess  1");
   EXPECT_EQ(Text(run->screen(), 1, 1, 1), "\xDA");
@@ -51,9 +51,12 @@ TEST(ChooseSecret, AnyOtherKeyLetsTheComputerChoose) {
       EXPECT_FALSE(run->Showing(22, 24, "Enter the secret ZEPHORA word").empty());
       continue;
     }
-    EXPECT_EQ(run->game->Look().playerChose, 0);
-    const Zephor::View view = run->game->Look();
-    EXPECT_EQ(SearchWords(view.dictionary, view.wordCount, view.secret), -1) << view.secret;
+    EXPECT_EQ(run->game->playerChose(), 0);
+    const Zephor& view = *run->game;
+    EXPECT_EQ(
+        SearchWords(view.dictionary().Elements(), view.dictionary().Count(), view.round().secret),
+        -1)
+        << view.round().secret;
     EXPECT_TRUE(run->Tones(5000).empty());
   }
 }
@@ -112,7 +115,7 @@ TEST(ShowWin, ResultLineAndFirstTopWord) {
 
 TEST(ShowWin, ComputerWordHasNoMark) {
   const auto chosen = Play("xn");
-  const std::string secret = chosen->game->Look().secret;
+  const std::string secret = chosen->game->round().secret;
   ASSERT_EQ(secret.size(), 6U);
   const auto run = Play("xn" + Guess(secret) + "x");
   ASSERT_TRUE(run->scriptEnded);
@@ -135,7 +138,7 @@ TEST(ShowWin, NegativeValueScoresZeroAndIsNotEntered) {
   for (int row = 7; row <= 13; ++row) {
     EXPECT_EQ(Text(screen, row, 10, 61), std::string(61, ' ')) << row;
   }
-  EXPECT_EQ(run->game->Look().topWords[0].total, 0.0F);
+  EXPECT_EQ(run->game->topWords()[0].total, 0.0F);
 }
 
 TEST(ShowWin, TopWordsKeepTheBestFiveEarlierFirst) {
@@ -235,8 +238,8 @@ TEST(PlayFlow, ManyWordsInOneRunOnAFlatStack) {
     ASSERT_EQ(frames[i], frames.front()) << "word " << i + 1;
   }
   // The last word's result is in the table: 150 words found at guess 2.
-  EXPECT_EQ(run->game->Look().topWords[0].word, "\xF9SCREAM");
-  EXPECT_EQ(run->game->Look().topWords[0].guesses, 2);
+  EXPECT_EQ(run->game->topWords()[0].word, "\xF9SCREAM");
+  EXPECT_EQ(run->game->topWords()[0].guesses, 2);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ var WebPage = (function () {
     frameWidth: 0,
     frameHeight: 0,
     image: null,
+    dailyLine: '',
   };
 
   // The PC key for a key event as [code point, scan code], or null for a
@@ -546,6 +547,107 @@ var WebPage = (function () {
     }
   });
 
+  // --- The daily game: the days played, kept in the browser's storage for
+  // the site, and the result line under the canvas with its Copy button.
+
+  function dailyStorageKey(game) {
+    return 'textmode-games/' + game + '-daily';
+  }
+
+  // The days kept for `game` ({"359": {won, line}}): {} when none are, null
+  // when what is kept is not understood (then it is never written over).
+  function dailyDays(game) {
+    let text = null;
+    try {
+      text = window.localStorage.getItem(dailyStorageKey(game));
+    } catch (e) {
+      return {};
+    }
+    if (text === null) return {};
+    try {
+      const days = JSON.parse(text);
+      return days && typeof days === 'object' && !Array.isArray(days) ? days : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function dailyPlayed(game, day) {
+    const days = dailyDays(game);
+    const kept = days && days[String(day)];
+    return kept && typeof kept.line === 'string' ? kept.line : '';
+  }
+
+  function dailyKeep(game, day, won, line) {
+    const days = dailyDays(game);
+    if (!days) return;
+    days[String(day)] = { won: won, line: line };
+    try {
+      window.localStorage.setItem(dailyStorageKey(game), JSON.stringify(days));
+    } catch (e) {
+      // No storage (a private window, a full quota): the page keeps the day.
+    }
+  }
+
+  function showDailyLine(line) {
+    page.dailyLine = line;
+    const box = document.getElementById('daily');
+    const text = document.getElementById('daily-line');
+    if (!box || !text) return;
+    text.textContent = line;
+    document.getElementById('daily-copied').textContent = '';
+    if (box.hidden) {
+      box.hidden = false;
+      // The canvas makes room for the line.
+      window.dispatchEvent(new Event('resize'));
+    }
+  }
+
+  // A hidden text field selected and copied, where the clipboard API is
+  // missing or refused.
+  function copyByField(text) {
+    const field = document.createElement('textarea');
+    field.value = text;
+    field.setAttribute('readonly', '');
+    field.style.position = 'fixed';
+    field.style.top = '0';
+    field.style.opacity = '0';
+    document.body.appendChild(field);
+    field.select();
+    let copied = false;
+    try {
+      copied = document.execCommand('copy');
+    } catch (e) {
+      copied = false;
+    }
+    document.body.removeChild(field);
+    return copied;
+  }
+
+  function copyDailyLine() {
+    const text = page.dailyLine;
+    const said = document.getElementById('daily-copied');
+    const done = function (copied) {
+      if (said) said.textContent = copied ? 'Copied.' : 'Select the line to copy it.';
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () { done(true); },
+                                               function () { done(copyByField(text)); });
+    } else {
+      done(copyByField(text));
+    }
+  }
+
+  window.addEventListener('DOMContentLoaded', function () {
+    const button = document.getElementById('daily-copy');
+    if (!button) return;
+    button.addEventListener('click', function () {
+      copyDailyLine();
+      button.blur();
+    });
+  });
+  window.dailyLine = function () { return page.dailyLine; };
+
   // What a test reads: the screen as the headless mode prints it, the
   // presses the program took (row, column), the tones
   // asked for (frequency in Hz, start and duration in ms), the tones given
@@ -576,6 +678,9 @@ var WebPage = (function () {
     draw: draw,
     queryItems: queryItems,
     showProblem: showProblem,
+    dailyPlayed: dailyPlayed,
+    dailyKeep: dailyKeep,
+    showDailyLine: showDailyLine,
   };
 })();
 

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "toolkit/host.h"
+#include "toolkit/types.h"
 
 namespace {
 
@@ -100,6 +106,75 @@ Outcome RunArgs(std::vector<std::string> args) {
   outcome.out = testing::internal::GetCapturedStdout();
   outcome.err = testing::internal::GetCapturedStderr();
   return outcome;
+}
+
+// How a headless run ends, through the launcher: the game's end, a key
+// script that runs out (and a game that says a stop there is a failure), a
+// fault, and the final screen printed in every case.
+TEST(LauncherEnding, EveryWayOutHasItsStatusAndTheScreenIsPrinted) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    std::function<void(tk::Machine&)> game;
+    int status;
+    const char* says;  // on stderr ("" for nothing)
+  };
+  const auto writeX = [](tk::Machine& machine) { machine.Page(0)[0] = 'X'; };
+  const Case cases[] = {
+      {"the game returns", "", writeX, 0, ""},
+      {"the game ends with a status", "",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         throw tk::ProgramExit(4);
+       },
+       4, ""},
+      {"the script runs out", "a",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         for (;;) machine.TakeKey();
+       },
+       0, ""},
+      {"the script runs out where the game cannot go on", "",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         try {
+           machine.TakeKey();
+         } catch (tk::HostStop& stop) {
+           stop.SetStatus(1);
+           throw;
+         }
+       },
+       1, ""},
+      {"a fault of the program", "",
+       [&](tk::Machine& machine) {
+         writeX(machine);
+         throw std::logic_error("broken");
+       },
+       70, "prog: internal error: broken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"prog", "--type", c.keys};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    launcher::ProgramInfo info;
+    info.name = "prog";
+    info.title = "a test program";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status =
+        launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                      [&](tk::Machine& machine, const tk::GameOptions&) { c.game(machine); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_TRUE(out.starts_with("X")) << out.substr(0, 80);
+    if (*c.says == '\0') {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+  }
 }
 
 TEST(LauncherOptions, ParsedFromTheTable) {
@@ -356,4 +431,53 @@ TEST(LauncherProgramOptions, ListedInTheHelpAfterTheCommonOnes) {
   EXPECT_NE(out.find("\n  --report-limit LIMIT\n                how long a report may take\n"),
             std::string::npos)
       << out;
+}
+
+// The option table the manual pages are made from: every option --help
+// lists, in its order, with its other spelling and value, the program's own
+// last, and a help text's line feeds as blanks.
+TEST(LauncherOptionTable, ListsWhatTheHelpListsWithSpellingsAndValues) {
+  launcher::ProgramInfo info;
+  info.name = "prog";
+  info.options = {{"--report", "WORD", "print a report\nover two lines", nullptr}};
+  const std::string table = launcher::OptionTable(info);
+
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start < table.size();) {
+    const std::size_t end = table.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the last row has no line end";
+    rows.push_back(table.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(),
+            "--seed\t\tN\tdeal or choose from a fixed seed (same seed, same keys, "
+            "same game)");
+  EXPECT_EQ(rows.back(), "--report\t\tWORD\tprint a report over two lines");
+  const auto row = [&](std::string_view name) {
+    for (const std::string& r : rows) {
+      if (r.starts_with(std::string(name) + "\t")) return r;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(row("--color"), "--color\t--colour\t\tuse colours even when NO_COLOR is set");
+  EXPECT_EQ(row("--keys"), "--keys\t\tFILE\tkey script to type (implies --headless)");
+
+  // The same options, in the same order, as the help.
+  std::vector<std::string> args = {"prog", "--help"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                [](tk::Machine&, const tk::GameOptions&) {});
+  const std::string help = testing::internal::GetCapturedStdout();
+  std::size_t at = 0;
+  for (const std::string& r : rows) {
+    const std::string name = r.substr(0, r.find('\t'));
+    const std::size_t found = help.find("\n  " + name + " ", at);
+    const std::size_t alone = help.find("\n  " + name + "\n", at);
+    const std::size_t next = std::min(found, alone);
+    ASSERT_NE(next, std::string::npos) << name << " is not in the help after the rows before it";
+    at = next + 1;
+  }
 }

@@ -72,6 +72,27 @@ TEST(WebOptions, TheAddressGivesWhatTheCommandLineWould) {
   }
 }
 
+TEST(WebOptions, UndoIsAFlagLikeTheOthers) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{}, false},
+      {{"undo"}, true},
+      {{"undo="}, true},
+      {{"undo=yes", "seed=4"}, true},
+      {{"undo=1", "undo=off"}, false},
+      {{"mono", "mute"}, false},
+  };
+  for (const auto& [items, undo] : cases) {
+    web::WebOptions options;
+    std::string error;
+    ASSERT_TRUE(web::ParseWebOptions(items, options, error)) << error;
+    EXPECT_EQ(options.undo, undo) << (items.empty() ? "" : items.front());
+  }
+  web::WebOptions options;
+  std::string error;
+  EXPECT_FALSE(web::ParseWebOptions({"undo=sometimes"}, options, error));
+  EXPECT_NE(error.find("undo"), std::string::npos) << error;
+}
+
 TEST(WebOptions, TheMessageNamesTheBadValue) {
   web::WebOptions options;
   std::string error;
@@ -82,6 +103,44 @@ TEST(WebOptions, TheMessageNamesTheBadValue) {
   EXPECT_LE(error.size(), 70u) << error;
   ASSERT_FALSE(web::ParseWebOptions({"mono=2"}, options, error));
   EXPECT_NE(error.find("mono"), std::string::npos) << error;
+}
+
+TEST(WebOptions, DailyAndItsDate) {
+  struct Case {
+    std::vector<std::string> items;
+    const char* error;  // "" when taken
+    bool daily;
+    std::optional<int> day;  // of the date given
+  };
+  const std::vector<Case> cases = {
+      {{"daily="}, "", true, std::nullopt},
+      {{"daily=1", "date=2026-12-25"}, "", true, 359},
+      {{"date=2028-02-29", "daily"}, "", true, 790},  // in any order
+      {{"daily=off"}, "", false, std::nullopt},
+      {{"daily", "date=2026-01-01"}, "", true, 1},
+      {{"daily", "date=2025-12-31"}, "there is no daily game on 2025-12-31", false, std::nullopt},
+      {{"daily", "date=2026-02-29"},
+       "date must be YYYY-MM-DD, not '2026-02-29'",
+       false,
+       std::nullopt},
+      {{"daily", "date="}, "date must be YYYY-MM-DD, not ''", false, std::nullopt},
+      {{"date=2026-12-25"}, "date goes with daily", false, std::nullopt},
+      {{"daily", "seed=7"}, "takes no seed", false, std::nullopt},
+      {{"daily", "date=" + std::string(300, '1')}, "date must be YYYY-MM-DD", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    web::WebOptions options;
+    std::string error;
+    const bool good = web::ParseWebOptions(c.items, options, error);
+    EXPECT_EQ(good, std::string(c.error).empty()) << c.items.back();
+    if (!good) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      EXPECT_LE(error.size(), 78u) << error;
+      continue;
+    }
+    EXPECT_EQ(options.daily, c.daily) << c.items.back();
+    EXPECT_EQ(options.date ? tk::DailyNumber(*options.date) : std::nullopt, c.day);
+  }
 }
 
 TEST(WebOptions, BadValuesAndNamesAreShownAsTheAddressHadThem) {

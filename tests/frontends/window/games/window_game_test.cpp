@@ -301,7 +301,13 @@ TEST(WindowGames, ClosingTheWindowEndsTheGameAtOnce) {
     tk::GameOptions options;
     options.seed = 3;
     options.dataFilePaths = {ZEPHOR_DAT};
-    EXPECT_THROW(game(*w.machine, options), WindowClosed);
+    try {
+      game(*w.machine, options);
+      ADD_FAILURE() << "the game went on after the window was closed";
+    } catch (const tk::HostStop& stop) {
+      EXPECT_EQ(stop.status(), 0);  // the user's own way out
+      EXPECT_EQ(stop.signal(), 0);
+    }
   }
 }
 

@@ -1,0 +1,130 @@
+# Makes a manual page from its source and the program's option table: the
+# OPTIONS section gets one entry per option, in the table's order, headed by
+# its name, its other spelling and its value as the table has them. The text
+# of an entry is the description the source gives after a line
+#   .\" option --name
+# or, for an option the source does not describe, its help text from the
+# table. The source's OPTIONS section ends its descriptions with a line
+#   .\" end of options
+# and what follows that line is kept after the entries. A description of an
+# option the program does not have is an error.
+#
+#   cmake -DSOURCE=<page.6.in> -DTABLE=<program.options> -DPROGRAM=<name>
+#         -DOUTPUT=<page.6> -P make_page.cmake
+cmake_minimum_required(VERSION 3.20)
+foreach(input SOURCE TABLE PROGRAM OUTPUT)
+  if(NOT DEFINED ${input})
+    message(FATAL_ERROR "make_page.cmake: give -D${input}=...")
+  endif()
+endforeach()
+
+# Text as roff reads it in a line of text: backslashes and minus signs
+# escaped, a leading dot or quote kept from being read as a request.
+function(roff_text text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  if(text MATCHES "^[.']")
+    set(text "\\&${text}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${SOURCE} page)
+string(FIND "${page}" "\n.SH OPTIONS\n" start)
+if(start LESS 0)
+  message(FATAL_ERROR "${SOURCE}: no .SH OPTIONS section")
+endif()
+math(EXPR start "${start} + 13")
+string(SUBSTRING "${page}" 0 ${start} head)
+string(SUBSTRING "${page}" ${start} -1 rest)
+set(end_marker ".\\\" end of options\n")
+string(FIND "${rest}" "${end_marker}" end)
+if(end LESS 0)
+  message(FATAL_ERROR "${SOURCE}: the OPTIONS section has no line '.\\\" end of options'")
+endif()
+string(SUBSTRING "${rest}" 0 ${end} described)
+string(LENGTH "${end_marker}" marker_length)
+math(EXPR after "${end} + ${marker_length}")
+string(SUBSTRING "${rest}" ${after} -1 tail)
+
+# The descriptions, by option name. Lines before the first are comments on
+# the section and are dropped. The text is walked by hand, not as a CMake
+# list, so that roff's ";" and "[" stay as they are.
+set(described_names "")
+set(current "")
+while(NOT described STREQUAL "")
+  string(FIND "${described}" "\n" line_end)
+  if(line_end LESS 0)
+    set(line "${described}")
+    set(described "")
+  else()
+    string(SUBSTRING "${described}" 0 ${line_end} line)
+    math(EXPR next "${line_end} + 1")
+    string(SUBSTRING "${described}" ${next} -1 described)
+  endif()
+  if(line MATCHES "^\\.\\\\\" option (--[a-z0-9-]+)$")
+    set(current "${CMAKE_MATCH_1}")
+    list(APPEND described_names "${current}")
+    set("text_${current}" "")
+  elseif(current)
+    string(APPEND "text_${current}" "${line}\n")
+  endif()
+endwhile()
+
+file(READ ${TABLE} table)
+if(table STREQUAL "")
+  message(FATAL_ERROR "${TABLE}: the option table of ${PROGRAM} is empty")
+endif()
+set(entries "")
+set(table_names "")
+while(NOT table STREQUAL "")
+  string(FIND "${table}" "\n" line_end)
+  if(line_end LESS 0)
+    set(row "${table}")
+    set(table "")
+  else()
+    string(SUBSTRING "${table}" 0 ${line_end} row)
+    math(EXPR next "${line_end} + 1")
+    string(SUBSTRING "${table}" ${next} -1 table)
+  endif()
+  if(NOT row MATCHES "^(--[a-z0-9-]+)\t([^\t]*)\t([^\t]*)\t([^\t]+)$")
+    message(FATAL_ERROR "${TABLE}: not a row of name, other spelling, value and help: '${row}'")
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  set(alias "${CMAKE_MATCH_2}")
+  set(value "${CMAKE_MATCH_3}")
+  set(help "${CMAKE_MATCH_4}")
+  list(APPEND table_names "${name}")
+  roff_text("${name}" name_roff)
+  roff_text("${alias}" alias_roff)
+  roff_text("${value}" value_roff)
+  if(value STREQUAL "" AND alias STREQUAL "")
+    set(heading ".B ${name_roff}")
+  elseif(value STREQUAL "")
+    set(heading ".BR ${name_roff} \", \" ${alias_roff}")
+  elseif(alias STREQUAL "")
+    set(heading ".BI ${name_roff} \" ${value_roff}\"")
+  else()
+    set(heading ".BI \"${name_roff}\\fR, \\fB${alias_roff}\" \" ${value_roff}\"")
+  endif()
+  if(DEFINED "text_${name}")
+    set(text "${text_${name}}")
+  else()
+    # The help line as a sentence.
+    string(SUBSTRING "${help}" 0 1 first)
+    string(SUBSTRING "${help}" 1 -1 others)
+    string(TOUPPER "${first}" first)
+    roff_text("${first}${others}" text)
+    set(text "${text}.\n")
+  endif()
+  string(APPEND entries ".TP\n${heading}\n${text}")
+endwhile()
+
+foreach(name IN LISTS described_names)
+  if(NOT name IN_LIST table_names)
+    message(FATAL_ERROR "${SOURCE} describes ${name}, which ${PROGRAM} does not have")
+  endif()
+endforeach()
+
+file(WRITE ${OUTPUT}.new "${head}${entries}${tail}")
+file(RENAME ${OUTPUT}.new ${OUTPUT})
