@@ -65,7 +65,7 @@ struct GameOptions {
   // program has it); off, the game plays as it always has.
   bool undo = false;
   // Told of every game or word that counts.
-  ResultSink results;
+  ResultSink results{};
   // The daily game of this day number (--daily): ZEPHOR's secret is the
   // day's word, VALDOR deals from the seed the program put in `seed`, and
   // neither offers another game once the day's one is settled.

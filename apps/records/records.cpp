@@ -641,7 +641,7 @@ Figures FiguresOf(const Book& book) {
   return f;
 }
 
-std::string Tables(const Book& book) {
+std::string Tables(const Book& book, bool textBars) {
   const Figures f = FiguresOf(book);
   std::ostringstream out;
   const bool valdor = book.game == Game::kValdor;
@@ -679,8 +679,8 @@ std::string Tables(const Book& book) {
     // The bars: the label, a bar up to 50 cells, the count.
     constexpr std::int64_t kBarWidth = 50;
     const std::int64_t most = *std::max_element(f.guessBars.begin(), f.guessBars.end());
-    out << "\n  Guesses for the words found\n";
-    for (int i = 0; i < kGuessBars; ++i) {
+    if (textBars) out << "\n  Guesses for the words found\n";
+    for (int i = 0; textBars && i < kGuessBars; ++i) {
       const std::int64_t n = f.guessBars[static_cast<std::size_t>(i)];
       // Rounded up, so a bar of one word is never empty.
       const std::int64_t cells = most == 0 ? 0 : (n * kBarWidth + most - 1) / most;

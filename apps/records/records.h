@@ -178,8 +178,9 @@ struct Figures {
 Figures FiguresOf(const Book& book);
 
 // The figures as text tables that fit 80 columns, a line feed ending each
-// line.
-std::string Tables(const Book& book);
+// line; ZEPHOR's guess distribution as a bar chart of text unless
+// `textBars` is false (the web page draws its own).
+std::string Tables(const Book& book, bool textBars = true);
 // The figures as a JSON object, for scripts and the web page.
 std::string FiguresJson(const Book& book);
 

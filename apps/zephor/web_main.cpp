@@ -4,12 +4,14 @@
 
 #include <memory>
 
+#include "apps/records/records_web.h"
 #include "wordgame/zephor.h"
 
 int main(int argc, char** argv) {
   web::GameInfo info{"zephor", "ZEPHOR.DAT"};
   info.failure = "The word file could not be loaded.";
   info.advice = "Reload the page; if this stays, the site lacks a good ZEPHOR.DAT.";
+  info.results = records::WebSink(records::Game::kZephor);
   info.dailyLine = tk::ZephorDailyLine;
   return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     auto game = std::make_unique<wordgame::Zephor>(machine, options);

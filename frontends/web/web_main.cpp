@@ -87,6 +87,7 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   tk::GameOptions gameOptions;
   gameOptions.seed = options.seed;
   gameOptions.hints = options.hints;
+  gameOptions.results = info.results;
   gameOptions.undo = options.undo;
   if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
   if (daily) daily->Prepare(gameOptions);

@@ -24,6 +24,8 @@ struct GameInfo {
   // again would only fail again.
   std::string failure = "The game stopped with an error.";
   std::string advice = "Reload the page to try again.";
+  // Told of every game that counts (the page's records).
+  tk::ResultSink results{};
 };
 
 // The game: runs on the machine until it ends (returns or throws

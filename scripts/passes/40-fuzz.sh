@@ -22,7 +22,7 @@ mkdir -p "$crashes"
 # Runs per target: about a minute each on one core.
 declare -A runs=(
   [key_decoder]=600000 [key_script]=400000 [command_line]=60000
-  [word_file]=10000 [valdor]=8000 [zephor]=15000
+  [word_file]=10000 [valdor]=8000 [zephor]=15000 [records]=200000
 )
 # Longest input per target: 4096 bytes, and for the word file room for a
 # whole file (33,648 bytes) with more after it, so inputs get past the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/launcher/launcher.h"
+#include "apps/records/records.h"
 #include "drive.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/terminal/key_decoder.h"
@@ -142,6 +143,44 @@ void KeyScript(std::span<const std::uint8_t> data) {
   }
   Check(taken == keys, "keys lost between the script and the machine");
   Check(host.elapsed() >= 0, "the clock went backwards");
+}
+
+void Records(std::span<const std::uint8_t> data) {
+  if (data.empty()) return;
+  const records::Game game = (data[0] & 1) != 0 ? records::Game::kZephor : records::Game::kValdor;
+  const std::string_view text(reinterpret_cast<const char*>(data.data()) + 1, data.size() - 1);
+  const records::ReadResult read = records::Parse(text, game);
+  if (read.kind != records::ReadResult::Kind::kRead) {
+    Check(!read.why.empty(), "a file refused without a reason");
+    Check(read.book.deals.empty() && read.book.words.empty(), "a refused file gave games");
+    return;
+  }
+  // Written back, it reads the same.
+  const std::string written = records::Serialize(read.book);
+  const records::ReadResult again = records::Parse(written, game);
+  Check(again.kind == records::ReadResult::Kind::kRead, "a book written is not read: " + again.why);
+  Check(again.book == read.book, "a book written reads back otherwise");
+  // Folding any number of games changes no figure.
+  const records::Figures figures = records::FiguresOf(read.book);
+  for (std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+    records::Book folded = read.book;
+    records::Fold(folded, keep);
+    Check(records::FiguresOf(folded) == figures, "folding changed a figure");
+    const records::ReadResult foldedRead = records::Parse(records::Serialize(folded), game);
+    Check(foldedRead.kind == records::ReadResult::Kind::kRead && foldedRead.book == folded,
+          "a folded book does not read back");
+  }
+  const std::string tables = records::Tables(read.book);
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const auto c = static_cast<unsigned char>(tables[i]);
+    Check(c == '\n' || (c >= 0x20 && c < 0x7F), "a table holds a control character");
+    if (c == '\n') {
+      Check(i - lineStart <= 80, "a table line wider than 80 columns");
+      lineStart = i + 1;
+    }
+  }
+  records::FiguresJson(read.book);
 }
 
 void WordFile(std::span<const std::uint8_t> data) {

@@ -24,6 +24,10 @@ void WordFile(std::span<const std::uint8_t> data);
 // A command line of NUL-separated arguments through the programs' launcher,
 // with a small game behind it.
 void CommandLine(std::span<const std::uint8_t> data);
+// Any bytes as a records file: the first byte picks the game, the rest is
+// the file's text. What is read must write back the same and keep its
+// figures through folding; the tables fit 80 columns.
+void Records(std::span<const std::uint8_t> data);
 // The games, the bytes read as keys and pauses (the first byte picks the
 // deal or the secrets).
 void Valdor(std::span<const std::uint8_t> data);
@@ -37,6 +41,7 @@ struct NamedTarget {
 inline constexpr NamedTarget kTargets[] = {
     {"key_decoder", KeyDecoder},   {"key_script", KeyScript}, {"word_file", WordFile},
     {"command_line", CommandLine}, {"valdor", Valdor},        {"zephor", Zephor},
+    {"records", Records},
 };
 
 // Quiets and detaches what a target must not touch: standard input from

@@ -7,7 +7,7 @@
 
 const CACHE = 'site-v1';
 const FILES = [
-  './', 'index.html', 'web.js', 'robots.txt', 'ZEPHOR.DAT',
+  './', 'index.html', 'web.js', 'records.js', 'robots.txt', 'ZEPHOR.DAT',
   'zephor.html', 'zephor.js', 'zephor.wasm', 'zephor.webmanifest',
   'valdor.html', 'valdor.js', 'valdor.wasm', 'valdor.webmanifest',
   'icons/32x32/apps/zephor.png', 'icons/192x192/apps/zephor.png',
