@@ -100,7 +100,6 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
       undo_(options.undo),
       results_(options.results),
       dailyDay_(options.dailyDay),
-      dailyDone_(options.dailyDone),
       console_(machine),
       textList_(kTextList) {
   machine_.SetPointerHandler(
@@ -708,7 +707,6 @@ Valdor::Step Valdor::EndOfGame() {
   // A won game counts at once; a lost one once the player leaves it
   // without resuming it.
   if (Won(position_)) ReportGame();
-  ReportDaily();
   ShowStatistics();
   ShowEndChoices();
 
@@ -809,17 +807,6 @@ void Valdor::ShowEndChoices() {
   if (!Won(position_)) show(kResumeChoice);
   show(kQuitChoice);
   if (!dailyDay_) show(kNewGameChoice);
-}
-
-void Valdor::ReportDaily() const {
-  if (!dailyDay_ || !dailyDone_) return;
-  tk::DailyResult result;
-  result.won = Won(position_);
-  result.hints = hintUsed_;
-  result.score = stats_.gameScore;
-  result.reshuffles = kReshuffles - position_.shufflesLeft;
-  result.cardsLeft = position_.cardsLeft;
-  dailyDone_(result);
 }
 
 Valdor::Step Valdor::ResumeGame() {
