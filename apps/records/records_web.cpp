@@ -170,4 +170,29 @@ tk::ResultSink WebSink(Game game) {
   return sink;
 }
 
+tk::ResultSink WebDailySink(Game game, Daily daily) {
+  tk::ResultSink sink;
+  if (game == Game::kValdor) {
+    sink.deal = [daily](const tk::DealResult& result) {
+      Deal deal = DealFrom(result, Today(), tk::DailyDealSeed(static_cast<int>(daily.day)));
+      deal.daily = daily;
+      Keep(Game::kValdor, deal);
+    };
+  } else {
+    sink.word = [daily](const tk::WordResult& result) {
+      Word word = WordFrom(result, Today());
+      word.daily = daily;
+      word.daily->hits = result.hits;
+      Keep(Game::kZephor, word);
+    };
+  }
+  return sink;
+}
+
+std::optional<tk::DailyResult> WebDailyResult(Game game, std::int64_t day) {
+  const std::optional<Book> book = LoadStored(game);
+  if (!book) return std::nullopt;
+  return DailyResultOn(*book, day);
+}
+
 }  // namespace records
