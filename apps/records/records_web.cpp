@@ -59,6 +59,8 @@ EM_JS(void, records_register, (const char* name, int game), {
     return UTF8ToString(_records_page_figures(game));
   };
   window.RecordsPage.attach(UTF8ToString(name), tables, figures);
+  window.addEventListener(
+      "pagehide", function() { _records_page_leave(); });
 });
 
 std::string Key(records::Game game) {
@@ -127,6 +129,20 @@ void Keep(records::Game game, const Entry& entry) {
   }
 }
 
+// A lost VALDOR game at its end screen: saved when the screen is left
+// without a resume, or the page is left; dropped when it is resumed.
+std::optional<tk::DealResult>& Pending() {
+  static std::optional<tk::DealResult> pending;
+  return pending;
+}
+
+void SavePending() {
+  if (!Pending()) return;
+  const tk::DealResult result = *Pending();
+  Pending().reset();
+  Keep(records::Game::kValdor, records::DealFrom(result, records::Today(), std::nullopt));
+}
+
 std::string& Scratch() {
   static std::string text;
   return text;
@@ -138,16 +154,29 @@ extern "C" {
 
 // The figures of game 0 (VALDOR) or 1 (ZEPHOR) for the page: the tables
 // as text (the guess distribution left to the page's chart), and as JSON.
+// The page is being left: the game waiting at its end screen is saved.
+EMSCRIPTEN_KEEPALIVE void records_page_leave() {
+  SavePending();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* records_page_tables(int game) {
   const records::Game which = game == 0 ? records::Game::kValdor : records::Game::kZephor;
-  const std::optional<records::Book> book = LoadStored(which);
+  std::optional<records::Book> book = LoadStored(which);
+  // The game at its end screen counts, as on the screen, though it is not
+  // saved until it is left.
+  if (book && which == records::Game::kValdor && Pending()) {
+    records::Add(*book, records::DealFrom(*Pending(), records::Today(), std::nullopt));
+  }
   Scratch() = book ? records::Tables(*book, false) : "Records are off.\n";
   return Scratch().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* records_page_figures(int game) {
   const records::Game which = game == 0 ? records::Game::kValdor : records::Game::kZephor;
-  const std::optional<records::Book> book = LoadStored(which);
+  std::optional<records::Book> book = LoadStored(which);
+  if (book && which == records::Game::kValdor && Pending()) {
+    records::Add(*book, records::DealFrom(*Pending(), records::Today(), std::nullopt));
+  }
   Scratch() = book ? records::FiguresJson(*book) : "{}";
   return Scratch().c_str();
 }
@@ -160,7 +189,18 @@ tk::ResultSink WebSink(Game game) {
   tk::ResultSink sink;
   if (game == Game::kValdor) {
     sink.deal = [](const tk::DealResult& result) {
-      Keep(Game::kValdor, DealFrom(result, Today(), std::nullopt));
+      SavePending();
+      if (result.won) {
+        Keep(Game::kValdor, DealFrom(result, Today(), std::nullopt));
+      } else {
+        Pending() = result;
+      }
+    };
+    sink.resumed = [](std::int64_t deal) {
+      if (Pending() && Pending()->deal == deal) Pending().reset();
+    };
+    sink.settled = [](std::int64_t deal) {
+      if (Pending() && Pending()->deal == deal) SavePending();
     };
   } else {
     sink.word = [](const tk::WordResult& result) {
