@@ -10,6 +10,8 @@ import sys
 import tempfile
 import time
 
+import docs_figures
+
 TARGETS = {
     "cpu": 0.05,      # CPU seconds over the idle period
     "rss": 10.0,      # peak resident set, MB
@@ -137,6 +139,9 @@ def main():
     parser.add_argument("--term", default="tmux-256color", help="TERM for the program")
     parser.add_argument("--show-key", action="store_true",
                         help="also print the bytes written for the echoed key")
+    parser.add_argument("--update-docs", metavar="PROGRAM",
+                        help="write the figures into the row of PROGRAM (e.g. valdor) in the "
+                             "terminal table of docs/BENCHMARKS.md")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     if not args.command:
@@ -199,6 +204,11 @@ def main():
         print("  %-26s %12s   target %-10s %s" % (name, value, target, "ok" if ok else "OVER"))
     if args.show_key:
         print("  echoed key wrote: %r" % key_output)
+    if args.update_docs:
+        cells = [value + ("" if ok or name != "bytes for one echoed key" else " (over)")
+                 for name, value, _, ok in rows]
+        docs_figures.replace_row("terminal", "`%s`" % args.update_docs, cells)
+        print("  written into %s" % docs_figures.DOCS)
     return 0 if all(ok for *_, ok in rows) else 1
 
 

@@ -53,8 +53,6 @@ constexpr std::string_view kHintKey = "?";
 // Undo: typed as U, with the option.
 constexpr std::string_view kUndoKey = "U";
 constexpr int kHintPauseTicks = 36;
-constexpr std::int64_t kHintPositions = 2'000'000;
-constexpr std::size_t kHintTableBytes = std::size_t{16} << 20;
 
 constexpr std::string_view kTitle = "Valdorette";
 constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
@@ -100,7 +98,6 @@ Valdor::Valdor(tk::Machine& machine, const tk::GameOptions& options)
       undo_(options.undo),
       results_(options.results),
       dailyDay_(options.dailyDay),
-      dailyDone_(options.dailyDone),
       console_(machine),
       textList_(kTextList) {
   machine_.SetPointerHandler(
@@ -636,10 +633,7 @@ Valdor::Step Valdor::ShowHint() {
   // The solver from this very position, with the game's generator as it
   // stands: the reshuffles it tries are the ones the game would make.
   hintUsed_ = true;
-  SolveLimits limits;
-  limits.positions = kHintPositions;
-  limits.tableBytes = kHintTableBytes;
-  const SolveResult result = Solve(position_, random_, limits);
+  const SolveResult result = Solve(position_, random_, HintLimits());
   std::string text = "No hint: the search ran out";
   int card = 0;
   if (result.outcome == SolveResult::Outcome::kWin && !result.line.empty()) {
@@ -706,7 +700,6 @@ Valdor::Step Valdor::EndOfGame() {
   CountGame();
   ++deals_;
   ReportGame();
-  ReportDaily();
   ShowStatistics();
   ShowEndChoices();
 
@@ -807,17 +800,6 @@ void Valdor::ShowEndChoices() {
   if (!Won(position_)) show(kResumeChoice);
   show(kQuitChoice);
   if (!dailyDay_) show(kNewGameChoice);
-}
-
-void Valdor::ReportDaily() const {
-  if (!dailyDay_ || !dailyDone_) return;
-  tk::DailyResult result;
-  result.won = Won(position_);
-  result.hints = hintUsed_;
-  result.score = stats_.gameScore;
-  result.reshuffles = kReshuffles - position_.shufflesLeft;
-  result.cardsLeft = position_.cardsLeft;
-  dailyDone_(result);
 }
 
 Valdor::Step Valdor::ResumeGame() {

@@ -187,8 +187,6 @@ class Valdor {
   // Tells the program's result sink of the game that just counted.
   void ReportGame() const;
   Step ResumeGame();
-  // Tells the program how the daily game ended.
-  void ReportDaily() const;
 
   tk::Machine& machine_;
   std::optional<std::uint64_t> seed_;
@@ -196,7 +194,6 @@ class Valdor {
   bool undo_ = false;
   tk::ResultSink results_;
   std::optional<int> dailyDay_;
-  std::function<void(const tk::DailyResult&)> dailyDone_;
   tk::Console console_;
   tk::Random random_;
   tk::DataList textList_;

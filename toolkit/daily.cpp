@@ -136,6 +136,7 @@ std::string ValdorDailyLine(int day, const DailyResult& result) {
   line += ", " + Counted(result.reshuffles, "reshuffle", "reshuffles");
   if (!result.won) line += ", " + Counted(result.cardsLeft, "card", "cards") + " left";
   if (result.hints) line += ", hints used";
+  if (result.undo) line += ", undo used";
   return line;
 }
 

@@ -59,6 +59,7 @@ std::uint64_t DailyDealSeed(int day);
 struct DailyResult {
   bool won = false;  // the word found, or every card home
   bool hints = false;
+  bool undo = false;  // VALDOR
   // ZEPHOR: the hit count of each guess, in order.
   std::vector<int> hits;
   // VALDOR: the score, the reshuffles taken and the cards left.

@@ -29,4 +29,23 @@ std::string WaitForKeyChar(Machine& machine) {
   return UpperCase(CharOf(WaitForKey(machine).ascii));
 }
 
+DailyResult DailyResultOf(const DealResult& deal) {
+  DailyResult result;
+  result.won = deal.won;
+  result.hints = deal.hintsUsed;
+  result.undo = deal.undoUsed;
+  result.score = deal.score;
+  result.reshuffles = deal.reshufflesUsed;
+  result.cardsLeft = deal.cardsLeft;
+  return result;
+}
+
+DailyResult DailyResultOf(const WordResult& word) {
+  DailyResult result;
+  result.won = word.found;
+  result.hints = word.hintsUsed;
+  result.hits = word.hits;
+  return result;
+}
+
 }  // namespace tk

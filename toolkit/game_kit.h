@@ -56,6 +56,10 @@ struct ResultSink {
   std::function<void(const WordResult&)> word;
 };
 
+// What a daily result line tells of a game or a word.
+DailyResult DailyResultOf(const DealResult& deal);
+DailyResult DailyResultOf(const WordResult& word);
+
 // What the program's options tell the game; the launcher fills it in.
 struct GameOptions {
   // A fixed seed for the game's generator (--seed); the clock otherwise.
@@ -74,11 +78,9 @@ struct GameOptions {
   ResultSink results{};
   // The daily game of this day number (--daily): ZEPHOR's secret is the
   // day's word, VALDOR deals from the seed the program put in `seed`, and
-  // neither offers another game once the day's one is settled.
+  // neither offers another game once the day's one is counted. Its result
+  // is told to `results` as any other.
   std::optional<int> dailyDay;
-  // Told the daily game's result each time it is settled: a word found or
-  // given up, a game counted at its end (again after a resumed game ends).
-  std::function<void(const DailyResult& result)> dailyDone;
 };
 
 // A window interior, 1-based and inclusive, in the WindowSpec fields' order.

@@ -496,7 +496,6 @@ Zephor::Step Zephor::ScoreGuess() {
 
 Zephor::Step Zephor::StopWord() {
   ReportWord(false);
-  ReportDaily(false);
   std::string title;
   tk::SetWindowRect(windowSpec_, tk::kMessageBox);
   windowSpec_.explode = tk::kTrue;
@@ -599,7 +598,6 @@ Zephor::Step Zephor::ShowWin() {
   round_.value = ScoreOf(round_.value);
   ShowResultLine();
   ReportWord(true);
-  ReportDaily(true);
   // 2. The found message, until a key.
   std::string title;
   tk::SetWindowRect(windowSpec_, tk::kMessageBox);
@@ -670,15 +668,6 @@ Zephor::Step Zephor::PlayAgain() {
     console_.EndProgram();
   }
   return Step::kChooseSecret;
-}
-
-void Zephor::ReportDaily(bool found) const {
-  if (!options_.dailyDay || !options_.dailyDone) return;
-  tk::DailyResult result;
-  result.won = found;
-  result.hints = round_.hinted;
-  for (const Clue& clue : round_.clues) result.hits.push_back(clue.hits);
-  options_.dailyDone(result);
 }
 
 }  // namespace wordgame

@@ -132,8 +132,6 @@ class Zephor {
   void ShowResultLine();
   // Tells the program's result sink of the word just found or given up.
   void ReportWord(bool found) const;
-  // Tells the program how the daily game ended (found or given up).
-  void ReportDaily(bool found) const;
   // One found word's line: the result line, or a line of today's top words.
   enum class WordLine { kResult, kTopWords };
   void PrintWordLine(int row, WordLine kind, const TopWord& line, float score);

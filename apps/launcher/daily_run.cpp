@@ -12,22 +12,22 @@ tk::Date LocalToday() {
   return tk::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-DailyRun::DailyRun(std::string program, DailyLineFn lineOf, std::unique_ptr<DailyStore> store)
-    : program_(std::move(program)), lineOf_(lineOf), store_(std::move(store)) {}
+DailyRun::DailyRun(std::string program, DailyLineFn lineOf, DailyLookup played)
+    : program_(std::move(program)), lineOf_(lineOf), played_(std::move(played)) {}
 
 std::optional<int> DailyRun::Begin(std::optional<tk::Date> date, tk::GameOptions& game,
                                    std::ostream& out, std::ostream& err) {
-  const tk::Date played = date.value_or(LocalToday());
-  const std::optional<int> day = tk::DailyNumber(played);
+  date_ = date.value_or(LocalToday());
+  const std::optional<int> day = tk::DailyNumber(date_);
   if (!day) {
-    err << program_ << ": " << tk::BeforeFirstDayMessage(played) << "\n";
+    err << program_ << ": " << tk::BeforeFirstDayMessage(date_) << "\n";
     return 2;
   }
   day_ = *day;
-  if (store_) {
-    if (const std::optional<std::string> kept = store_->Played(day_)) {
-      out << *kept << "\n"
-          << program_ << ": day " << day_ << " (" << tk::DateText(played)
+  if (played_) {
+    if (const std::optional<tk::DailyResult> kept = played_(day_)) {
+      out << lineOf_(day_, *kept) << "\n"
+          << program_ << ": day " << day_ << " (" << tk::DateText(date_)
           << ") is played; the next daily game comes the day after\n";
       out.flush();
       return 0;
@@ -35,23 +35,29 @@ std::optional<int> DailyRun::Begin(std::optional<tk::Date> date, tk::GameOptions
   }
   game.dailyDay = day_;
   game.seed = tk::DailyDealSeed(day_);
-  game.dailyDone = [this](const tk::DailyResult& result) { Settled(result); };
   return std::nullopt;
 }
 
-void DailyRun::Settled(const tk::DailyResult& result) {
-  line_ = lineOf_(day_, result);
-  keepError_.clear();
-  if (store_) store_->Keep(day_, result, line_, keepError_);
+void DailyRun::Watch(tk::ResultSink& results) {
+  results.deal = [this, keep = std::move(results.deal)](const tk::DealResult& deal) {
+    if (keep) keep(deal);
+    line_ = lineOf_(day_, tk::DailyResultOf(deal));
+  };
+  results.word = [this, keep = std::move(results.word)](const tk::WordResult& word) {
+    if (keep) keep(word);
+    line_ = lineOf_(day_, tk::DailyResultOf(word));
+  };
+  // A lost game resumed no longer counts: its line goes with it.
+  results.resumed = [this, keep = std::move(results.resumed)](std::int64_t deal) {
+    if (keep) keep(deal);
+    line_.clear();
+  };
 }
 
-void DailyRun::End(std::ostream& out, std::ostream& err) const {
+void DailyRun::End(std::ostream& out) const {
   if (line_.empty()) return;
   out << line_ << "\n";
   out.flush();
-  if (!keepError_.empty()) {
-    err << program_ << ": the day's result could not be kept: " << keepError_ << "\n";
-  }
 }
 
 }  // namespace launcher

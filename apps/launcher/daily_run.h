@@ -1,14 +1,13 @@
 // The daily game on the programs' side: which day is played (today's local
-// date, or the one --date names), whether that day was played already, the
-// result kept when the game settles it, and the result line printed at the
-// exit.
+// date, or the one --date names), whether the records hold that day's game
+// already, the day's result line made from what the game counts, and that
+// line printed at the exit.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "toolkit/daily.h"
 #include "toolkit/game_kit.h"
@@ -18,17 +17,8 @@ namespace launcher {
 // The line of a program's daily result (tk::ZephorDailyLine, ...).
 using DailyLineFn = std::string (*)(int day, const tk::DailyResult& result);
 
-// Where the days already played are kept between runs.
-class DailyStore {
- public:
-  virtual ~DailyStore() = default;
-  // The result line kept for `day`, when that day was played.
-  virtual std::optional<std::string> Played(int day) = 0;
-  // Keeps the day's result and its line; false, with the reason in
-  // `error`, when it could not be kept.
-  virtual bool Keep(int day, const tk::DailyResult& result, const std::string& line,
-                    std::string& error) = 0;
-};
+// The recorded result of a day's game, when that day was played.
+using DailyLookup = std::function<std::optional<tk::DailyResult>(int day)>;
 
 // The local date now.
 tk::Date LocalToday();
@@ -36,31 +26,35 @@ tk::Date LocalToday();
 // A program's daily game from the start of the run to its exit.
 class DailyRun {
  public:
-  // `date` is --date's, or none for today. `store` may be null: nothing is
-  // looked up or kept (a key-script run).
-  DailyRun(std::string program, DailyLineFn lineOf, std::unique_ptr<DailyStore> store);
+  // `played` may be empty: no day counts as played (a run that keeps no
+  // records).
+  DailyRun(std::string program, DailyLineFn lineOf, DailyLookup played);
 
-  // Before the game: on a date before day 1 says so and returns 2; on a day
-  // already played prints its result line and returns 0. Otherwise sets the
-  // game's daily options (and VALDOR's deal seed) and returns none.
+  // Before the game, `date` being --date's or none for today: on a date
+  // before day 1 says so and returns 2; on a day played already prints its
+  // result line and returns 0. Otherwise sets the game's daily options (the
+  // day, and the day's deal as its seed) and returns none.
   std::optional<int> Begin(std::optional<tk::Date> date, tk::GameOptions& game, std::ostream& out,
                            std::ostream& err);
-  // After the game, the terminal given back: the result line, if the game
-  // settled the day, and a line when it could not be kept.
-  void End(std::ostream& out, std::ostream& err) const;
+  // Makes the day's line from every result the game counts, after what
+  // `results` does with it already (the records).
+  void Watch(tk::ResultSink& results);
+  // After the game, the terminal given back: the result line, when the game
+  // counted one.
+  void End(std::ostream& out) const;
 
-  // The result line of the game played, "" before it was settled.
+  int day() const { return day_; }
+  const tk::Date& date() const { return date_; }
+  // The result line of the game played, "" before it counted.
   const std::string& line() const { return line_; }
 
  private:
-  void Settled(const tk::DailyResult& result);
-
   std::string program_;
   DailyLineFn lineOf_;
-  std::unique_ptr<DailyStore> store_;
+  DailyLookup played_;
   int day_ = 0;
+  tk::Date date_;
   std::string line_;
-  std::string keepError_;
 };
 
 }  // namespace launcher

@@ -22,7 +22,6 @@
 #include <system_error>
 #include <vector>
 
-#include "apps/launcher/daily_file.h"
 #include "apps/launcher/daily_run.h"
 #include "apps/records/records.h"
 #include "apps/records/records_file.h"
@@ -430,13 +429,30 @@ int PrintRecords(const Parsed& p, const ProgramInfo& info) {
   return tk::kExitFailure;
 }
 
-// The keeper of this run's results: none for a key script unless
-// --records-file names a file, nor with --no-records.
+// Whether this run keeps records: not a key script unless --records-file
+// names a file, nor with --no-records.
+bool KeepsRecords(const Parsed& p, const ProgramInfo& info) {
+  return info.records && !p.noRecords && !(p.headless && p.recordsFile.empty());
+}
+
+// The keeper of this run's results, when it keeps them.
 std::unique_ptr<records::Keeper> MakeKeeper(const Parsed& p, const ProgramInfo& info) {
-  if (!info.records || p.noRecords || (p.headless && p.recordsFile.empty())) return nullptr;
+  if (!KeepsRecords(p, info)) return nullptr;
   std::string problem;
   std::string path = RecordsPath(p, *info.records, true, problem);
   return std::make_unique<records::Keeper>(*info.records, std::move(path), problem, p.game.seed);
+}
+
+// The daily game of `day` in the records file at `path`, as its result
+// line tells it; what the player should know of the file is said at once.
+std::optional<tk::DailyResult> RecordedDay(const std::string& path, records::Game game,
+                                           const std::string& name, int day) {
+  records::RecordsFile file(path, game);
+  std::vector<std::string> notes;
+  const std::optional<records::Book> book = file.Load(notes);
+  for (const std::string& note : notes) std::cerr << name << ": " << note << "\n";
+  if (!book) return std::nullopt;
+  return records::DailyResultOn(*book, day);
 }
 
 // Once the game has ended, by whatever way: the game still waiting to be
@@ -541,7 +557,7 @@ int Finish(const Outcome& outcome, DailyRun* daily, records::Keeper* keeper,
     std::raise(outcome.signal);
     return tk::ExitBySignal(outcome.signal);
   }
-  if (daily != nullptr) daily->End(std::cout, std::cerr);
+  if (daily != nullptr) daily->End(std::cout);
   FinishRecords(keeper, info);
   return outcome.status;
 }
@@ -562,11 +578,18 @@ std::optional<int> StartDaily(Parsed& p, const ProgramInfo& info,
     std::cerr << info.name << ": --daily plays the day's game, which takes no --seed\n";
     return tk::kExitUsage;
   }
-  // A key-script run keeps nothing of the player's.
-  std::unique_ptr<DailyStore> store;
-  const std::string path = DailyFilePath(info.name);
-  if (!p.headless && !path.empty()) store = OpenDailyFile(path);
-  daily = std::make_unique<DailyRun>(info.name, info.dailyLine, std::move(store));
+  // The days played are the daily games in the records this run keeps (a
+  // run that keeps none plays whatever the day).
+  DailyLookup played;
+  std::string problem;
+  const std::string path =
+      KeepsRecords(p, info) ? RecordsPath(p, *info.records, false, problem) : std::string();
+  if (!path.empty()) {
+    played = [path, game = *info.records, name = info.name](int day) {
+      return RecordedDay(path, game, name, day);
+    };
+  }
+  daily = std::make_unique<DailyRun>(info.name, info.dailyLine, std::move(played));
   return daily->Begin(p.date, p.game, std::cout, std::cerr);
 }
 
@@ -713,6 +736,10 @@ int Run(int argc, char** argv, const ProgramInfo& info, const GameFn& game) {
   // the game, on the restored terminal.
   const std::unique_ptr<records::Keeper> keeper = MakeKeeper(p, info);
   if (keeper) p.game.results = keeper->Sink();
+  if (daily) {
+    if (keeper) keeper->daily = records::Daily{daily->day(), tk::DateText(daily->date()), {}};
+    daily->Watch(p.game.results);
+  }
   return Finish(PlayOn(ChosenHost(p), p, info, game), daily.get(), keeper.get(), info);
 }
 

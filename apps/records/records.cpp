@@ -591,6 +591,26 @@ const Word* DailyWord(const Book& book, std::int64_t day) {
   return nullptr;
 }
 
+std::optional<tk::DailyResult> DailyResultOn(const Book& book, std::int64_t day) {
+  tk::DailyResult result;
+  if (const Deal* deal = DailyDeal(book, day)) {
+    result.won = deal->won;
+    result.hints = deal->hints;
+    result.undo = deal->undo;
+    result.score = deal->score;
+    result.reshuffles = deal->reshuffles;
+    result.cardsLeft = deal->cardsLeft;
+    return result;
+  }
+  if (const Word* word = DailyWord(book, day)) {
+    result.won = word->found;
+    result.hints = word->hints;
+    result.hits = word->daily->hits;
+    return result;
+  }
+  return std::nullopt;
+}
+
 Figures FiguresOf(const Book& book) {
   const Folded& folded = book.folded;
   Figures f;

@@ -152,6 +152,9 @@ void Add(Book& book, const Word& word);
 // The recorded daily game of day `day`, or nothing.
 const Deal* DailyDeal(const Book& book, std::int64_t day);
 const Word* DailyWord(const Book& book, std::int64_t day);
+// The recorded daily game of day `day` as its result line tells it, or
+// nothing.
+std::optional<tk::DailyResult> DailyResultOn(const Book& book, std::int64_t day);
 
 // The figures of a book: plain games only, except `assisted*`.
 struct Figures {

@@ -3,16 +3,23 @@
 #include "frontends/web/web_main.h"
 
 #include <memory>
+#include <string>
 
 #include "apps/records/records_web.h"
 #include "wordgame/zephor.h"
 
 int main(int argc, char** argv) {
-  web::GameInfo info{"zephor", "ZEPHOR.DAT"};
+  web::GameInfo info;
+  info.name = "zephor";
+  info.dataFile = "ZEPHOR.DAT";
   info.failure = "The word file could not be loaded.";
   info.advice = "Reload the page; if this stays, the site lacks a good ZEPHOR.DAT.";
   info.results = records::WebSink(records::Game::kZephor);
   info.dailyLine = tk::ZephorDailyLine;
+  info.dailyResults = [](int day, const std::string& date) {
+    return records::WebDailySink(records::Game::kZephor, records::Daily{day, date, {}});
+  };
+  info.dailyRecorded = [](int day) { return records::WebDailyResult(records::Game::kZephor, day); };
   return web::Run(argc, argv, info, [](tk::Machine& machine, const tk::GameOptions& options) {
     auto game = std::make_unique<wordgame::Zephor>(machine, options);
     game->Run();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/sdl/sdl_library.h"
 #include "frontends/sound/tone_player.h"
 
 namespace sound {
@@ -34,7 +35,7 @@ class SdlTonePlayer final : public TonePlayer {
   // About a fifth of full scale: a modest volume.
   static constexpr int kAmplitude = 6000;
   // The shared library SDL2 is loaded from.
-  static constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+  static constexpr const char* kLibrary = sdl::kLibrary;
 
   enum class State {
     kIdle,     // nothing loaded yet: no tone has been asked for

@@ -4,7 +4,6 @@
 // asked for, so a program that never sounds pays neither the memory nor the
 // start-up time of SDL and the sound-server libraries it depends on.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/sdl/sdl_library.h"
 #include "frontends/sound/sdl_tone_player.h"
 #include "frontends/sound/tone_generator.h"
 
@@ -80,40 +80,24 @@ struct SdlApi {
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
   decltype(&SDL_TLSCleanup) tlsCleanup = nullptr;
 
-  // Loads `library` and looks up every entry point. On failure nothing is
-  // kept and every pointer stays null. The library is never unloaded: some of
-  // the sound-server libraries beneath it cannot be, and a second player
-  // finds it already there.
+  // Loads `library` and looks up every entry point. On failure every
+  // pointer stays null. The library stays loaded (sdl::OpenLibrary).
   bool Load(const std::string& library) {
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = sdl::OpenLibrary(library.c_str());
     if (handle == nullptr) return false;
     SdlApi api;
-    const bool found = Find(handle, "SDL_SetHint", api.setHint) &&
-                       Find(handle, "SDL_LogSetOutputFunction", api.logSetOutputFunction) &&
-                       Find(handle, "SDL_InitSubSystem", api.initSubSystem) &&
-                       Find(handle, "SDL_QuitSubSystem", api.quitSubSystem) &&
-                       Find(handle, "SDL_WasInit", api.wasInit) &&
-                       Find(handle, "SDL_Quit", api.quit) &&
-                       Find(handle, "SDL_OpenAudioDevice", api.openAudioDevice) &&
-                       Find(handle, "SDL_PauseAudioDevice", api.pauseAudioDevice) &&
-                       Find(handle, "SDL_CloseAudioDevice", api.closeAudioDevice) &&
-                       Find(handle, "SDL_TLSCleanup", api.tlsCleanup);
-    if (!found) {
-      dlclose(handle);
-      return false;
-    }
+    const bool found = sdl::Find(handle, "SDL_SetHint", api.setHint) &&
+                       sdl::Find(handle, "SDL_LogSetOutputFunction", api.logSetOutputFunction) &&
+                       sdl::Find(handle, "SDL_InitSubSystem", api.initSubSystem) &&
+                       sdl::Find(handle, "SDL_QuitSubSystem", api.quitSubSystem) &&
+                       sdl::Find(handle, "SDL_WasInit", api.wasInit) &&
+                       sdl::Find(handle, "SDL_Quit", api.quit) &&
+                       sdl::Find(handle, "SDL_OpenAudioDevice", api.openAudioDevice) &&
+                       sdl::Find(handle, "SDL_PauseAudioDevice", api.pauseAudioDevice) &&
+                       sdl::Find(handle, "SDL_CloseAudioDevice", api.closeAudioDevice) &&
+                       sdl::Find(handle, "SDL_TLSCleanup", api.tlsCleanup);
+    if (!found) return false;
     *this = api;
-    return true;
-  }
-
- private:
-  template <typename Function>
-  static bool Find(void* handle, const char* name, Function& out) {
-    void* symbol = dlsym(handle, name);
-    if (symbol == nullptr) return false;
-    // POSIX guarantees that a function's address survives the trip through
-    // void*.
-    out = reinterpret_cast<Function>(symbol);
     return true;
   }
 };

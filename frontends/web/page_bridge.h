@@ -25,16 +25,13 @@ void web_set_text(const char* text);
 void web_draw(const unsigned char* rgba, int width, int height, int x, int y, int w, int h);
 // Shows a line in place of the help under the canvas: why the game stopped.
 void web_show_problem(const char* text);
+// The PC scan code of each physical key, as a JSON object keyed by
+// KeyboardEvent.code ({"KeyA":30, ...}), for the page's key handler.
+void web_set_key_codes(const char* json);
 // The initial state of the page's sound switch.
 void web_set_sound(int on);
 // The local date today as YYYYMMDD.
 int web_local_date(void);
-// The result line kept in the browser for `game`'s daily game of `day`,
-// written into `out` (at most `size` bytes with its 0); its length, or 0
-// when that day was not played.
-int web_daily_played(const char* game, int day, char* out, int size);
-// Keeps the daily result line of `day` in the browser's storage.
-void web_daily_keep(const char* game, int day, int won, const char* line);
 // Shows the result line under the canvas, with its Copy button.
 void web_daily_show(const char* line);
 }

@@ -1,7 +1,6 @@
 #include "frontends/web/web_daily.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <utility>
 
@@ -26,16 +25,15 @@ void Centred(tk::Machine& machine, int row, std::string_view text, std::uint8_t 
 }  // namespace
 
 bool DailyPage::Choose(const WebOptions& options, std::string& error) {
-  tk::Date date;
   if (options.date) {
-    date = *options.date;
+    date_ = *options.date;
   } else {
     const int today = web_local_date();
-    date = tk::Date{today / 10000, today / 100 % 100, today % 100};
+    date_ = tk::Date{today / 10000, today / 100 % 100, today % 100};
   }
-  const std::optional<int> day = tk::DailyNumber(date);
+  const std::optional<int> day = tk::DailyNumber(date_);
   if (!day) {
-    error = tk::BeforeFirstDayMessage(date);
+    error = tk::BeforeFirstDayMessage(date_);
     return false;
   }
   day_ = *day;
@@ -44,21 +42,35 @@ bool DailyPage::Choose(const WebOptions& options, std::string& error) {
 
 std::optional<std::string> DailyPage::Played() const {
   if (settled_) return settled_;
-  std::array<char, 1024> line{};
-  if (web_daily_played(game_.c_str(), day_, line.data(), static_cast<int>(line.size())) <= 0) {
-    return std::nullopt;
-  }
-  return std::string(line.data());
+  if (!recorded_) return std::nullopt;
+  const std::optional<tk::DailyResult> kept = recorded_(day_);
+  if (!kept) return std::nullopt;
+  return lineOf_(day_, *kept);
 }
 
 void DailyPage::Prepare(tk::GameOptions& game) {
   game.dailyDay = day_;
   game.seed = tk::DailyDealSeed(day_);
-  game.dailyDone = [this](const tk::DailyResult& result) {
-    settled_ = lineOf_(day_, result);
-    web_daily_keep(game_.c_str(), day_, result.won ? 1 : 0, settled_->c_str());
-    web_daily_show(settled_->c_str());
+  if (results_) game.results = results_(day_, tk::DateText(date_));
+  // After the records have the result, its line is shown.
+  game.results.deal = [this, keep = std::move(game.results.deal)](const tk::DealResult& deal) {
+    if (keep) keep(deal);
+    Settled(tk::DailyResultOf(deal));
   };
+  game.results.word = [this, keep = std::move(game.results.word)](const tk::WordResult& word) {
+    if (keep) keep(word);
+    Settled(tk::DailyResultOf(word));
+  };
+  // A lost game resumed no longer counts until it ends again.
+  game.results.resumed = [this, keep = std::move(game.results.resumed)](std::int64_t deal) {
+    if (keep) keep(deal);
+    settled_.reset();
+  };
+}
+
+void DailyPage::Settled(const tk::DailyResult& result) {
+  settled_ = lineOf_(day_, result);
+  web_daily_show(settled_->c_str());
 }
 
 void DailyPage::ShowPlayed(tk::Machine& machine, const std::string& line) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "frontends/common/cp437.h"
+#include "toolkit/physical_keys.h"
 
 namespace web {
 
@@ -17,6 +18,17 @@ std::optional<tk::KeyCode> PcKeyOf(int packed) {
     }
   }
   return std::nullopt;
+}
+
+std::string ScanCodesJson() {
+  std::string json = "{";
+  for (const tk::PhysicalKey& key : tk::PhysicalKeys()) {
+    if (json.size() > 1) json += ',';
+    // The codes are letters and digits only: nothing to escape.
+    json.append("\"").append(key.code).append("\":").append(std::to_string(key.scan));
+  }
+  json += '}';
+  return json;
 }
 
 }  // namespace web

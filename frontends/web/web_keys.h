@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "toolkit/types.h"
 
@@ -13,5 +14,10 @@ namespace web {
 // code page 437 code (scan code 0, as a PC gives for a character typed with
 // the Alt+keypad method); nothing for a character code page 437 lacks.
 std::optional<tk::KeyCode> PcKeyOf(int packed);
+
+// The scan code of every physical key, by its KeyboardEvent.code, as the
+// JSON object the page's key handler reads ({"Escape":1,"Digit1":2,...}),
+// from the toolkit's table of the keyboard.
+std::string ScanCodesJson();
 
 }  // namespace web

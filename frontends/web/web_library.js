@@ -37,6 +37,10 @@ mergeInto(LibraryManager.library, {
     WebPage.showProblem(UTF8ToString(text));
   },
 
+  web_set_key_codes: function (json) {
+    WebPage.setKeyCodes(JSON.parse(UTF8ToString(json)));
+  },
+
   web_set_sound: function (on) {
     WebPage.setSound(on !== 0);
   },
@@ -44,17 +48,6 @@ mergeInto(LibraryManager.library, {
   web_local_date: function () {
     var d = new Date();
     return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
-  },
-
-  web_daily_played: function (game, day, out, size) {
-    var line = WebPage.dailyPlayed(UTF8ToString(game), day);
-    if (!line) return 0;
-    stringToUTF8(line, out, size);
-    return lengthBytesUTF8(line);
-  },
-
-  web_daily_keep: function (game, day, won, line) {
-    WebPage.dailyKeep(UTF8ToString(game), day, won !== 0, UTF8ToString(line));
   },
 
   web_daily_show: function (line) {

@@ -11,6 +11,7 @@
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_daily.h"
 #include "frontends/web/web_host.h"
+#include "frontends/web/web_keys.h"
 
 namespace web {
 
@@ -66,10 +67,11 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   std::string error;
   bool good = ParseWebOptions(items, options, error);
   web_set_sound(options.mute ? 0 : 1);
+  web_set_key_codes(ScanCodesJson().c_str());
   WebHost host(options.mono);
   std::optional<DailyPage> daily;
   if (good && options.daily) {
-    daily.emplace(info.name, info.dailyLine);
+    daily.emplace(info.dailyLine, info.dailyResults, info.dailyRecorded);
     if (info.dailyLine == nullptr) {
       good = false;
       error = "there is no daily game";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frontends/web/web_options.h"
@@ -19,6 +20,10 @@ struct GameInfo {
   std::string dataFile;
   // The line of a daily result, for a game with a daily game (?daily).
   std::string (*dailyLine)(int day, const tk::DailyResult& result) = nullptr;
+  // For the daily game: where its result goes, kept with its day and date
+  // (the records), and the recorded result of a day.
+  std::function<tk::ResultSink(int day, const std::string& date)> dailyResults;
+  std::function<std::optional<tk::DailyResult>(int day)> dailyRecorded;
   // Why the program ended with a failure status and what to do, shown in
   // place of a new start: such a program could not play, so starting it
   // again would only fail again.

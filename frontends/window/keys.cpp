@@ -4,112 +4,12 @@
 #include <utility>
 
 #include "frontends/common/cp437.h"
+#include "toolkit/physical_keys.h"
 #include "toolkit/scancodes.h"
 
 namespace window {
 
 namespace {
-
-struct ScanPair {
-  SDL_Scancode sdl;
-  std::uint8_t pc;
-};
-
-// Physical keys, USB numbering -> PC keyboard (set 1) scan codes.
-constexpr ScanPair kScans[] = {
-    {SDL_SCANCODE_ESCAPE, 1},
-    {SDL_SCANCODE_1, 2},
-    {SDL_SCANCODE_2, 3},
-    {SDL_SCANCODE_3, 4},
-    {SDL_SCANCODE_4, 5},
-    {SDL_SCANCODE_5, 6},
-    {SDL_SCANCODE_6, 7},
-    {SDL_SCANCODE_7, 8},
-    {SDL_SCANCODE_8, 9},
-    {SDL_SCANCODE_9, 10},
-    {SDL_SCANCODE_0, 11},
-    {SDL_SCANCODE_MINUS, 12},
-    {SDL_SCANCODE_EQUALS, 13},
-    {SDL_SCANCODE_BACKSPACE, 14},
-    {SDL_SCANCODE_TAB, 15},
-    {SDL_SCANCODE_Q, 16},
-    {SDL_SCANCODE_W, 17},
-    {SDL_SCANCODE_E, 18},
-    {SDL_SCANCODE_R, 19},
-    {SDL_SCANCODE_T, 20},
-    {SDL_SCANCODE_Y, 21},
-    {SDL_SCANCODE_U, 22},
-    {SDL_SCANCODE_I, 23},
-    {SDL_SCANCODE_O, 24},
-    {SDL_SCANCODE_P, 25},
-    {SDL_SCANCODE_LEFTBRACKET, 26},
-    {SDL_SCANCODE_RIGHTBRACKET, 27},
-    {SDL_SCANCODE_RETURN, 28},
-    {SDL_SCANCODE_A, 30},
-    {SDL_SCANCODE_S, 31},
-    {SDL_SCANCODE_D, 32},
-    {SDL_SCANCODE_F, 33},
-    {SDL_SCANCODE_G, 34},
-    {SDL_SCANCODE_H, 35},
-    {SDL_SCANCODE_J, 36},
-    {SDL_SCANCODE_K, 37},
-    {SDL_SCANCODE_L, 38},
-    {SDL_SCANCODE_SEMICOLON, 39},
-    {SDL_SCANCODE_APOSTROPHE, 40},
-    {SDL_SCANCODE_GRAVE, 41},
-    {SDL_SCANCODE_BACKSLASH, 43},
-    {SDL_SCANCODE_NONUSHASH, 43},
-    {SDL_SCANCODE_Z, 44},
-    {SDL_SCANCODE_X, 45},
-    {SDL_SCANCODE_C, 46},
-    {SDL_SCANCODE_V, 47},
-    {SDL_SCANCODE_B, 48},
-    {SDL_SCANCODE_N, 49},
-    {SDL_SCANCODE_M, 50},
-    {SDL_SCANCODE_COMMA, 51},
-    {SDL_SCANCODE_PERIOD, 52},
-    {SDL_SCANCODE_SLASH, 53},
-    {SDL_SCANCODE_KP_MULTIPLY, 55},
-    {SDL_SCANCODE_SPACE, 57},
-    {SDL_SCANCODE_F1, 59},
-    {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},
-    {SDL_SCANCODE_F4, 62},
-    {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},
-    {SDL_SCANCODE_F7, 65},
-    {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},
-    {SDL_SCANCODE_F10, 68},
-    {SDL_SCANCODE_KP_7, 71},
-    {SDL_SCANCODE_KP_8, 72},
-    {SDL_SCANCODE_KP_9, 73},
-    {SDL_SCANCODE_KP_MINUS, 74},
-    {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_KP_5, 76},
-    {SDL_SCANCODE_KP_6, 77},
-    {SDL_SCANCODE_KP_PLUS, 78},
-    {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_2, 80},
-    {SDL_SCANCODE_KP_3, 81},
-    {SDL_SCANCODE_KP_0, 82},
-    {SDL_SCANCODE_KP_PERIOD, 83},
-    {SDL_SCANCODE_NONUSBACKSLASH, 86},
-    {SDL_SCANCODE_KP_ENTER, 28},
-    {SDL_SCANCODE_KP_DIVIDE, 53},
-    {SDL_SCANCODE_HOME, 71},
-    {SDL_SCANCODE_UP, 72},
-    {SDL_SCANCODE_PAGEUP, 73},
-    {SDL_SCANCODE_LEFT, 75},
-    {SDL_SCANCODE_RIGHT, 77},
-    {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_DOWN, 80},
-    {SDL_SCANCODE_PAGEDOWN, 81},
-    {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83},
-    {SDL_SCANCODE_F11, 133},
-    {SDL_SCANCODE_F12, 134},
-};
 
 bool IsNavigation(SDL_Scancode s) {
   switch (s) {
@@ -172,10 +72,11 @@ char32_t NextCodePoint(std::string_view s, std::size_t& at) {
 }  // namespace
 
 std::uint8_t PcScan(SDL_Scancode scancode) {
-  for (const ScanPair& pair : kScans) {
-    if (pair.sdl == scancode) return pair.pc;
-  }
-  return 0;
+  // SDL numbers the physical keys by their USB usages.
+  const int usage = static_cast<int>(scancode);
+  if (usage < 0 || usage > 0xFFFF) return 0;
+  const tk::PhysicalKey* key = tk::KeyOfUsage(static_cast<std::uint16_t>(usage));
+  return key != nullptr ? key->scan : 0;
 }
 
 KeyDown KeyForPress(SDL_Scancode s, std::uint16_t mod) {

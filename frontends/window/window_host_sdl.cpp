@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "frontends/common/host_clock.h"
+#include "frontends/sdl/sdl_library.h"
 #include "frontends/window/keys.h"
 #include "frontends/window/layout.h"
 #include "frontends/window/window_host.h"
@@ -33,7 +34,6 @@ namespace {
 
 using frontends::MonotonicMicros;
 
-constexpr const char* kLibrary = "libSDL2-2.0.so.0";
 // The longest single block in a key wait with nothing blinking.
 constexpr tk::Micros kLongestBlock = 60'000'000;
 
@@ -75,26 +75,15 @@ struct SdlApi {
 #undef WINDOW_SDL_MEMBER
 
   // Loads the library and looks up every entry point; false if any is
-  // missing. The library stays loaded (the sound player may share it).
+  // missing. The library stays loaded (the sound player shares it).
   bool Load() {
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* handle = sdl::OpenLibrary();
     if (handle == nullptr) return false;
     bool found = true;
-#define WINDOW_SDL_FIND(name) found = found && Find(handle, "SDL_" #name, name);
+#define WINDOW_SDL_FIND(name) found = found && sdl::Find(handle, "SDL_" #name, name);
     WINDOW_SDL_FUNCTIONS(WINDOW_SDL_FIND)
 #undef WINDOW_SDL_FIND
     return found;
-  }
-
- private:
-  template <typename Function>
-  static bool Find(void* handle, const char* symbolName, Function& out) {
-    void* symbol = dlsym(handle, symbolName);
-    if (symbol == nullptr) return false;
-    // POSIX guarantees that a function's address survives the trip through
-    // void*.
-    out = reinterpret_cast<Function>(symbol);
-    return true;
   }
 };
 #undef WINDOW_SDL_FUNCTIONS
@@ -237,7 +226,7 @@ void WindowHost::Impl::Open() {
     throw NoWindow("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
   if (!sdl.Load()) {
-    throw NoWindow(std::string("the SDL2 library (") + kLibrary +
+    throw NoWindow(std::string("the SDL2 library (") + sdl::kLibrary +
                    ") is not installed or lacks its video functions");
   }
   StartVideo();

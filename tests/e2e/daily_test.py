@@ -78,6 +78,13 @@ class Zephor(unittest.TestCase):
             self.assertIn("day %d (%s) is played" % (DAY, DATE), shown)
             self.assertNotIn("ZYGOTE", shown)
 
+            # The records hold the day: --records shows the daily figures.
+            shown = subprocess.run([ZEPHOR, "--records"], capture_output=True, text=True,
+                                   timeout=20, env=dict(os.environ, XDG_DATA_HOME=data,
+                                                        HOME=data)).stdout
+            self.assertRegex(shown, r"Daily games +1 +Daily streak +1")
+            self.assertRegex(shown, r"Daily words found +1")
+
             # Another day is a new game.
             other = start(tmux, ZEPHOR, data, "--daily", "--date", "2026-12-26")
             wait_at(other, 21, 71, "ZYGOTE")

@@ -35,6 +35,8 @@ const std::vector<tk::KeyCode>& Keys() {
 
 // Bytes from this one on are pauses.
 constexpr std::uint8_t kFirstPause = 240;
+// Bytes from this one up to the pauses are presses, where the input has them.
+constexpr std::uint8_t kFirstPress = 224;
 
 }  // namespace
 
@@ -55,18 +57,38 @@ PlayerInput InputForByte(std::uint8_t byte) {
   return input;
 }
 
+PlayerInput InputForBytes(std::uint8_t byte, const std::function<std::uint8_t()>& more) {
+  if (byte < kFirstPress || byte >= kFirstPause) return InputForByte(byte);
+  PlayerInput input;
+  const int row = more() % tk::kRows + 1;
+  const int col = more() % tk::kCols + 1;
+  input.press = tk::PointerPress{row, col};
+  return input;
+}
+
 void DrivenHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
   if (!deadline && check) check();
-  if (ScriptEmpty() && machine.KeysBuffered() == 0) {
+  while (ScriptEmpty() && machine.KeysBuffered() == 0) {
     std::optional<PlayerInput> input = next ? next() : std::nullopt;
-    // A pause, then a key: the pause is only for the key that follows it.
+    // A pause, then a key or a press: the pause is only for what follows it.
+    std::int64_t ticks = 0;
     while (input && input->waitTicks > 0) {
-      Type("{wait " + std::to_string(input->waitTicks) + "}");
+      ticks += input->waitTicks;
       input = next();
     }
     if (!input || elapsed() > timeLimit) throw headless::ScriptEnded();
-    AddKey(input->key);
-    ++keys;
+    if (!input->press) {
+      if (ticks > 0) Type("{wait " + std::to_string(ticks) + "}");
+      AddKey(input->key);
+      ++keys;
+      break;
+    }
+    // A press is handed to the game as a host hands it over: what it means
+    // is typed at once, and a press that means nothing lets the player go on.
+    Sleep(machine, static_cast<tk::Micros>(static_cast<double>(ticks) * tk::kTickMicros));
+    machine.Input(*input->press);
+    ++presses;
+    if (machine.KeysBuffered() > 0) return;
   }
   HeadlessHost::Wait(machine, deadline);
 }

@@ -14,6 +14,7 @@
 
 #include "frontends/headless/headless_host.h"
 #include "solitaire/valdor.h"
+#include "toolkit/input.h"
 #include "toolkit/machine.h"
 #include "toolkit/types.h"
 #include "wordgame/zephor.h"
@@ -26,10 +27,12 @@ inline void Check(bool ok, const std::string& what) {
   if (!ok) Fail(what);
 }
 
-// One step of a player: a key, or a pause of some clock ticks first.
+// One step of a player: a key, a pointer press at a cell, or a pause of
+// some clock ticks first.
 struct PlayerInput {
   tk::KeyCode key{};
-  int waitTicks = 0;  // ticks that pass before the key is typed
+  int waitTicks = 0;                      // ticks that pass before the key is typed
+  std::optional<tk::PointerPress> press;  // a press instead of a key
 };
 
 // A byte as a player's input: most bytes are one of the keys a script can
@@ -37,6 +40,9 @@ struct PlayerInput {
 // and the editing keys, F1 to F10); the last few add a pause before the key
 // of the byte that follows.
 PlayerInput InputForByte(std::uint8_t byte);
+// The same, where a few bytes (224 to 239) are pointer presses instead,
+// at the cell that the next two bytes `more` gives name: row, then column.
+PlayerInput InputForBytes(std::uint8_t byte, const std::function<std::uint8_t()>& more);
 
 // A headless host that asks `next` for a key whenever the game waits and no
 // key is left to type, and runs `check` first at every wait for a key. When
@@ -48,6 +54,7 @@ class DrivenHost : public headless::HeadlessHost {
   std::function<void()> check;
   tk::Micros timeLimit = 30LL * 24 * 3600 * 1'000'000;  // thirty days
   long keys = 0;                                        // keys typed so far
+  long presses = 0;                                     // pointer presses so far
 
   void Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) override;
 };

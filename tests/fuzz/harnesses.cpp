@@ -64,7 +64,7 @@ class Reader {
 std::function<std::optional<PlayerInput>()> InputsFrom(Reader& reader, long limit) {
   return [&reader, limit, count = 0L]() mutable -> std::optional<PlayerInput> {
     if (!reader.more() || count++ >= limit) return std::nullopt;
-    return InputForByte(reader.Byte());
+    return InputForBytes(reader.Byte(), [&reader] { return reader.Byte(); });
   };
 }
 
@@ -199,7 +199,7 @@ void WordFile(std::span<const std::uint8_t> data) {
   DrivenHost host;
   host.next = [&]() -> std::optional<PlayerInput> {
     if (next >= items.size()) return std::nullopt;
-    return PlayerInput{items[next++].key, 0};
+    return PlayerInput{items[next++].key, 0, std::nullopt};
   };
   RunZephor(host, 1, path);
 }

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<int> byte(0, 255);
 
   long keys = 0;
+  long presses = 0;
   long programs = 0;
   long quits = 0;
   const auto started = std::chrono::steady_clock::now();
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     const long left = wanted - keys;
     host.next = [&]() -> std::optional<fuzz::PlayerInput> {
       if (host.keys >= left) return std::nullopt;
-      return fuzz::InputForByte(static_cast<std::uint8_t>(byte(random)));
+      return fuzz::InputForBytes(static_cast<std::uint8_t>(byte(random)),
+                                 [&] { return static_cast<std::uint8_t>(byte(random)); });
     };
     // No time limit but the keys: a soak of a million keys spans years of
     // virtual time.
@@ -82,15 +84,16 @@ int main(int argc, char** argv) {
                          : fuzz::RunZephor(host, programSeed, fuzz::SourceWordFile());
     if (ending == fuzz::Ending::kQuit) ++quits;
     keys += host.keys;
+    presses += host.presses;
     ++programs;
     if (host.keys == 0) fuzz::Fail("a program that took no key");
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
-      "%s: %ld keys in %ld programs (%ld quit), invariants held at every key wait; %.1f s, %.0f "
-      "keys/s\n",
-      std::string(game).c_str(), keys, programs, quits, seconds,
+      "%s: %ld keys in %ld programs (%ld quit) with %ld pointer presses, invariants held at "
+      "every key wait; %.1f s, %.0f keys/s\n",
+      std::string(game).c_str(), keys, programs, quits, presses, seconds,
       static_cast<double>(keys) / seconds);
   return 0;
 }

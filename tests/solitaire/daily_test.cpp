@@ -1,9 +1,10 @@
 // The daily game: one counted game, resumed as usual, and no new deal after
-// it; each end told to the program.
+// it; the game counted told to the program.
 #include "toolkit/daily.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@ struct Daily {
     tk::GameOptions options;
     options.seed = 1;
     options.dailyDay = day;
-    options.dailyDone = [this](const tk::DailyResult& result) { results.push_back(result); };
+    options.results.deal = [this](const tk::DealResult& deal) {
+      results.push_back(tk::DailyResultOf(deal));
+    };
+    // A resume takes the game's end back: it counts when it ends again.
+    options.results.resumed = [this](std::int64_t) { results.pop_back(); };
     return options;
   }
 };
@@ -42,16 +47,14 @@ TEST(DailyDeal, TheEndOffersNoNewGameAndAnyKeyButResumeEndsTheProgram) {
   EXPECT_EQ(rig.Row(22), "");
 }
 
-TEST(DailyDeal, ResumedGameGoesOnAndItsNextEndIsTheResult) {
+TEST(DailyDeal, ResumedGameGoesOnAndTheEndItIsLeftAtIsTheResult) {
   Daily daily;
   Rig rig(daily.Options(7));
-  // Given up, resumed, a reshuffle taken, given up again.
-  ASSERT_TRUE(rig.RunProgram("Q{Enter}RS{Enter}{wait 40}Q{Enter}"));
-  ASSERT_EQ(daily.results.size(), 2U);
-  EXPECT_EQ(daily.results[0].reshuffles, 0);
-  EXPECT_EQ(daily.results[1].reshuffles, 1);
+  // Given up, resumed, a reshuffle taken, given up again, and left.
+  EXPECT_FALSE(rig.RunProgram("Q{Enter}RS{Enter}{wait 40}Q{Enter}x")) << "no new deal";
+  ASSERT_EQ(daily.results.size(), 1U);
+  EXPECT_EQ(daily.results[0].reshuffles, 1);
   EXPECT_EQ(rig.game.statistics().gamesLost, 1) << "the resumed game counts once";
-  EXPECT_FALSE(rig.PlayFrom(Step::kEndOfGame, "x")) << "no new deal";
 }
 
 TEST(DailyDeal, WonGameReportsItsScoreAndReshuffles) {

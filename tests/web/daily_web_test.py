@@ -32,6 +32,7 @@ DAY = 359
 PLAYED = "Day %d is played." % DAY
 
 
+
 def setUpModule():
     global server, chrome
     server = SiteServer(SITE).__enter__()
@@ -125,6 +126,17 @@ class DailyPage(unittest.TestCase):
         self.wait_text(PLAYED)
         self.assertIn(line, screen())
         self.assertEqual(native("zephor", "x{F10}Yx").rstrip("\n").split("\n")[-1], line)
+        # The records hold the day's word with its day, date and hits, and
+        # the Records button shows the daily figures.
+        stored = json.loads(chrome.evaluate("localStorage.getItem('textmode-games/zephor.json')"))
+        daily = [w["daily"] for w in stored["games"] if "daily" in w]
+        self.assertEqual(daily, [{"day": DAY, "date": DATE}])
+        chrome.evaluate("document.getElementById('records').click()")
+        chrome.wait_for("document.getElementById('records-tables').textContent"
+                        ".includes('Daily streak')", what="the daily figures")
+        tables = chrome.evaluate("document.getElementById('records-tables').textContent")
+        self.assertRegex(tables, r"Daily games +1 +Daily streak +0")
+        chrome.evaluate("document.getElementById('records').click()")
         # Loaded again, the page shows the day's result instead of a game.
         self.open("zephor.html?daily&date=%s&mute" % DATE, fresh=False)
         self.wait_text(PLAYED)

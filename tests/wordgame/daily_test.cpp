@@ -27,7 +27,9 @@ struct Daily {
     PlayOptions options;
     options.keys = std::move(keys);
     options.dailyDay = day;
-    options.dailyDone = [this](const tk::DailyResult& result) { results.push_back(result); };
+    options.results.word = [this](const tk::WordResult& word) {
+      results.push_back(tk::DailyResultOf(word));
+    };
     return options;
   }
 };

@@ -21,7 +21,6 @@ GameRun::GameRun(const PlayOptions& options) : host(HostOptions(options)), machi
   gameOptions.hints = options.hints;
   gameOptions.results = options.results;
   gameOptions.dailyDay = options.dailyDay;
-  gameOptions.dailyDone = options.dailyDone;
   game = std::make_unique<Zephor>(machine, gameOptions);
   host.recordPresents = options.recordPresents;
   host.Type(options.keys);

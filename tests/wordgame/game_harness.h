@@ -43,11 +43,9 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed = 1;
   std::vector<std::string> wordFilePaths = {ZEPHOR_SOURCE_DAT};
   bool recordPresents = false;
-  bool hints = false;  // ? at the guess entry shows a hint
-  // The daily game of this day, and what is told its result.
-  std::optional<int> dailyDay;
-  std::function<void(const tk::DailyResult&)> dailyDone;
-  tk::ResultSink results;  // told of every word found or given up
+  bool hints = false;           // ? at the guess entry shows a hint
+  std::optional<int> dailyDay;  // the daily game of this day
+  tk::ResultSink results;       // told of every word found or given up
 };
 
 struct GameRun {

@@ -13,6 +13,73 @@
 namespace wordgame {
 namespace {
 
+TEST(Round, GuessesScoredOnTheRoundCostWhatTheyMiss) {
+  Round round = StartRound("SCREAM");
+  struct Case {
+    const char* guess;
+    bool isWord;
+    int hits;
+    float value;  // after the guess
+  };
+  const Case cases[] = {
+      {"CREAMS", true, 0, 98.0F},   // a dictionary word that misses costs 2
+      {"QQQQQQ", false, 0, 95.0F},  // any other six letters cost 3
+      {"SCRIMP", true, 3, 93.0F},
+      {"SCREAM", true, 6, 93.0F},  // the find costs nothing
+  };
+  for (const Case& c : cases) {
+    CountGuess(round);
+    EXPECT_EQ(ScoreGuess(round, c.guess, c.isWord), c.hits) << c.guess;
+    EXPECT_EQ(round.value, c.value) << c.guess;
+    EXPECT_EQ(round.clues.back().guess, c.guess);
+    EXPECT_EQ(round.clues.back().hits, c.hits);
+  }
+  EXPECT_EQ(round.guesses, 4);
+  EXPECT_EQ(round.clues.size(), 4U);
+  // The next word starts afresh.
+  round = StartRound("ABACUS");
+  EXPECT_EQ(round.secret, "ABACUS");
+  EXPECT_EQ(round.guesses, 0);
+  EXPECT_TRUE(round.clues.empty());
+  EXPECT_EQ(round.value, kStartValue);
+  EXPECT_FALSE(round.hinted);
+}
+
+TEST(Round, TheFoundWordsLine) {
+  struct Case {
+    const char* secret;
+    bool playerChose;
+    std::int16_t guesses;
+    float value;
+    bool hinted;
+    const char* word;
+    std::int16_t score;
+    const char* total;  // as the table shows it
+  };
+  const Case cases[] = {
+      {"SCREAM", false, 1, 100.0F, false, " SCREAM", 100, "100.00"},
+      {"ABACUS", true, 12, 67.0F, false,
+       "\xF9"
+       "ABACUS",
+       67, " 80.40"},
+      {"SYZYGY", false, 40, -17.0F, true, " SYZYGY", 0, "  0.00"},  // never below 0
+  };
+  for (const Case& c : cases) {
+    Round round = StartRound(c.secret);
+    round.guesses = c.guesses;
+    round.value = c.value;
+    round.hinted = c.hinted;
+    const TopWord found = FoundWord(round, c.playerChose);
+    EXPECT_EQ(found.word, c.word) << c.secret;
+    EXPECT_EQ(found.guesses, c.guesses) << c.secret;
+    EXPECT_EQ(found.score, c.score) << c.secret;
+    LetterCounts counts{};
+    EXPECT_EQ(found.difficulty, RateLetters(CodesOf(c.secret), counts)) << c.secret;
+    EXPECT_EQ(tk::FormatUsing("###.##", found.total), c.total) << c.secret;
+    EXPECT_EQ(found.hinted, c.hinted) << c.secret;
+  }
+}
+
 TEST(CountHits, CountsOnlyLettersInTheirPlace) {
   struct Case {
     const char* secret;

@@ -63,7 +63,8 @@ grep -q 'plays no game, so a key script' errors.txt || { echo "FAIL no reason"; 
 expect 2 "a command tail" --headless --type x /b
 grep -q "takes no command tail, not '/b'" errors.txt || { echo "FAIL no reason"; cat errors.txt; failed=1; }
 if [ -w /dev/full ]; then
-  "$zephor" --solve scream >/dev/full 2>errors.txt
+  # SEATED, the first guess, is found at once: the report is short to make.
+  "$zephor" --solve seated >/dev/full 2>errors.txt
   got=$?
   [ "$got" -eq 1 ] || { echo "FAIL --solve into /dev/full: status $got, want 1"; failed=1; }
   grep -q 'cannot write the report' errors.txt || { echo "FAIL no message"; cat errors.txt; failed=1; }
@@ -81,21 +82,21 @@ game_status() {  # game_status: the game's status at its title screen
 }
 rm -f ZEPHOR.DAT
 mkfifo ZEPHOR.DAT
-timeout 20 "$zephor" --solve scream >out.txt 2>errors.txt
+timeout 20 "$zephor" --solve seated >out.txt 2>errors.txt
 got=$?
 [ "$got" -eq 1 ] || { echo "FAIL --solve with a FIFO: status $got, want 1"; failed=1; }
 got=$(game_status)
 [ "$got" -eq 1 ] || { echo "FAIL the game with a FIFO: status $got, want 1"; failed=1; }
 rm -f ZEPHOR.DAT
 ln -s /dev/zero ZEPHOR.DAT
-timeout 20 "$zephor" --solve scream >out.txt 2>errors.txt
+timeout 20 "$zephor" --solve seated >out.txt 2>errors.txt
 got=$?
 [ "$got" -eq 1 ] || { echo "FAIL --solve with /dev/zero: status $got, want 1"; failed=1; }
 rm -f ZEPHOR.DAT
 # A good file with bytes after its words is played and solved alike.
 source_dat=$(dirname "$zephor")/ZEPHOR.DAT
 { cat "$source_dat"; printf 'and then some'; } >ZEPHOR.DAT
-expect 0 "bytes after the words" --solve scream
+expect 0 "bytes after the words" --solve seated
 got=$(game_status)
 [ "$got" -eq 0 ] || { echo "FAIL the game with bytes after the words: status $got, want 0"; failed=1; }
 exit $failed

@@ -48,6 +48,9 @@ void Inline(const std::function<void()>& work) {
   work();
 }
 
+// Runs none of the work of --solve-all: its report comes at once.
+void Idle(const std::function<void()>&) {}
+
 TEST(WordFileRule, TheFirstWordsDecideAndNothingAfterThem) {
   const std::string good = CommittedBytes();
   ASSERT_EQ(good.size(), kWordFileBytes);
@@ -185,13 +188,15 @@ TEST_F(WordFilePlaces, TheGameAndTheSolverTakeTheSameFiles) {
     EXPECT_EQ(played, c.good);
     EXPECT_EQ(run->exitStatus.has_value(), !c.good);
 
+    // The solver's side: its report of every word, with workers that solve
+    // none (what matters here is whether the file is taken).
     std::ostringstream out;
     std::ostringstream err;
-    const std::vector<SolveRequest> requests = {{SolveRequest::Kind::kWord, "scream"}};
-    const int status = SolveCommand(requests, places, Inline, 1, out, err);
+    const std::vector<SolveRequest> requests = {{SolveRequest::Kind::kAll, ""}};
+    const int status = SolveCommand(requests, places, Idle, 1, out, err);
     EXPECT_EQ(status, c.good ? kSolveDone : kSolveFailed);
     if (c.good) {
-      EXPECT_NE(out.str().find("SCREAM     6           1\n"), std::string::npos) << out.str();
+      EXPECT_TRUE(out.str().starts_with("Words solved       5608\n")) << out.str();
       EXPECT_EQ(err.str(), "");
     } else {
       EXPECT_EQ(out.str(), "");
@@ -207,25 +212,23 @@ class FullDisk : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
 };
 
-TEST(SolveCommand, LostOutputIsAFailure) {
+// The report of `request` written to a full disk: a failure, said so.
+void ExpectLostOutput(const SolveRequest& request) {
   const std::vector<std::string> places = {ZEPHOR_SOURCE_DAT};
-  // A worker that plays no game: the report is written at once.
-  const Workers idle = [](const std::function<void()>&) {};
-  struct Case {
-    const char* what;
-    std::vector<SolveRequest> requests;
-  };
-  const Case cases[] = {
-      {"--solve", {{SolveRequest::Kind::kWord, "SCREAM"}}},
-      {"--solve-all", {{SolveRequest::Kind::kAll, ""}}},
-  };
-  for (const Case& c : cases) {
-    FullDisk full;
-    std::ostream out(&full);
-    std::ostringstream err;
-    EXPECT_EQ(SolveCommand(c.requests, places, idle, 1, out, err), kSolveFailed) << c.what;
-    EXPECT_EQ(err.str(), "zephor: cannot write the report to standard output\n") << c.what;
-  }
+  const std::vector<SolveRequest> requests = {request};
+  FullDisk full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  EXPECT_EQ(SolveCommand(requests, places, Idle, 1, out, err), kSolveFailed);
+  EXPECT_EQ(err.str(), "zephor: cannot write the report to standard output\n");
+}
+
+TEST(SolveCommand, ALostReportOfOneWordIsAFailure) {
+  ExpectLostOutput({SolveRequest::Kind::kWord, "SEATED"});
+}
+
+TEST(SolveCommand, ALostReportOfEveryWordIsAFailure) {
+  ExpectLostOutput({SolveRequest::Kind::kAll, ""});
 }
 
 TEST(SolveCommand, RefusesAWordBeforeReadingTheFile) {

@@ -4,20 +4,9 @@
 'use strict';
 
 var WebPage = (function () {
-  // PC scan codes of the physical keys (KeyboardEvent.code), US layout.
-  const SCAN = {
-    Escape: 1, Digit1: 2, Digit2: 3, Digit3: 4, Digit4: 5, Digit5: 6, Digit6: 7, Digit7: 8,
-    Digit8: 9, Digit9: 10, Digit0: 11, Minus: 12, Equal: 13, Backspace: 14, Tab: 15,
-    KeyQ: 16, KeyW: 17, KeyE: 18, KeyR: 19, KeyT: 20, KeyY: 21, KeyU: 22, KeyI: 23, KeyO: 24,
-    KeyP: 25, BracketLeft: 26, BracketRight: 27, Enter: 28, NumpadEnter: 28,
-    KeyA: 30, KeyS: 31, KeyD: 32, KeyF: 33, KeyG: 34, KeyH: 35, KeyJ: 36, KeyK: 37, KeyL: 38,
-    Semicolon: 39, Quote: 40, Backquote: 41, Backslash: 43,
-    KeyZ: 44, KeyX: 45, KeyC: 46, KeyV: 47, KeyB: 48, KeyN: 49, KeyM: 50,
-    Comma: 51, Period: 52, Slash: 53, NumpadMultiply: 55, Space: 57,
-    Numpad7: 71, Numpad8: 72, Numpad9: 73, NumpadSubtract: 74, Numpad4: 75, Numpad5: 76,
-    Numpad6: 77, NumpadAdd: 78, Numpad1: 79, Numpad2: 80, Numpad3: 81, Numpad0: 82,
-    NumpadDecimal: 83, IntlBackslash: 86,
-  };
+  // PC scan codes of the physical keys by KeyboardEvent.code: the program's
+  // own table of the keyboard, handed over when it starts (setKeyCodes).
+  let SCAN = {};
   // Keys without a character, by what they do (KeyboardEvent.key), so the
   // keypad's keys with Num Lock off count as the grey ones.
   const MOVE = {
@@ -464,47 +453,8 @@ var WebPage = (function () {
     }
   });
 
-  // --- The daily game: the days played, kept in the browser's storage for
-  // the site, and the result line under the canvas with its Copy button.
-
-  function dailyStorageKey(game) {
-    return 'textmode-games/' + game + '-daily';
-  }
-
-  // The days kept for `game` ({"359": {won, line}}): {} when none are, null
-  // when what is kept is not understood (then it is never written over).
-  function dailyDays(game) {
-    let text = null;
-    try {
-      text = window.localStorage.getItem(dailyStorageKey(game));
-    } catch (e) {
-      return {};
-    }
-    if (text === null) return {};
-    try {
-      const days = JSON.parse(text);
-      return days && typeof days === 'object' && !Array.isArray(days) ? days : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
-  function dailyPlayed(game, day) {
-    const days = dailyDays(game);
-    const kept = days && days[String(day)];
-    return kept && typeof kept.line === 'string' ? kept.line : '';
-  }
-
-  function dailyKeep(game, day, won, line) {
-    const days = dailyDays(game);
-    if (!days) return;
-    days[String(day)] = { won: won, line: line };
-    try {
-      window.localStorage.setItem(dailyStorageKey(game), JSON.stringify(days));
-    } catch (e) {
-      // No storage (a private window, a full quota): the page keeps the day.
-    }
-  }
+  // --- The daily game: the result line under the canvas with its Copy
+  // button.
 
   function showDailyLine(line) {
     page.dailyLine = line;
@@ -582,7 +532,12 @@ var WebPage = (function () {
   window.presses = function () { return page.pressLog.slice(); };
   window.audioState = function () { return page.audio ? page.audio.state : 'none'; };
 
+  function setKeyCodes(table) {
+    SCAN = table;
+  }
+
   return {
+    setKeyCodes: setKeyCodes,
     mapKey: mapKey,
     takeKey: takeKey,
     takePress: takePress,
@@ -594,8 +549,6 @@ var WebPage = (function () {
     draw: draw,
     queryItems: queryItems,
     showProblem: showProblem,
-    dailyPlayed: dailyPlayed,
-    dailyKeep: dailyKeep,
     showDailyLine: showDailyLine,
   };
 })();

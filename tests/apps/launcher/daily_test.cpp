@@ -15,9 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "apps/launcher/daily_file.h"
 #include "apps/launcher/daily_run.h"
 #include "apps/launcher/launcher.h"
+#include "apps/records/records.h"
+#include "apps/records/records_file.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ Outcome RunDaily(std::vector<std::string> args, bool settle = true) {
                                  [&](tk::Machine&, const tk::GameOptions& options) {
                                    outcome.ran = true;
                                    outcome.seen = options;
-                                   tk::DailyResult won;
+                                   tk::DealResult won;
                                    won.won = true;
-                                   if (settle && options.dailyDone) options.dailyDone(won);
+                                   if (settle && options.results.deal) options.results.deal(won);
                                  });
   outcome.out = testing::internal::GetCapturedStdout();
   outcome.err = testing::internal::GetCapturedStderr();
@@ -105,34 +106,15 @@ TEST(LauncherDaily, RefusesWhatIsNotADayOfTheDailyGame) {
   }
 }
 
-// A store in memory, which can be told to fail.
-class MemoryStore : public launcher::DailyStore {
- public:
-  explicit MemoryStore(std::vector<std::pair<int, std::string>>& days, bool fail = false)
-      : days_(days), fail_(fail) {}
-  std::optional<std::string> Played(int day) override {
-    for (const auto& [d, line] : days_) {
-      if (d == day) return line;
-    }
-    return std::nullopt;
-  }
-  bool Keep(int day, const tk::DailyResult&, const std::string& line, std::string& error) override {
-    if (fail_) {
-      error = "the disk is full";
-      return false;
-    }
-    days_.emplace_back(day, line);
-    return true;
-  }
-
- private:
-  std::vector<std::pair<int, std::string>>& days_;
-  bool fail_;
-};
-
 TEST(DailyRun, ADayPlayedShowsItsResultInsteadOfAGame) {
-  std::vector<std::pair<int, std::string>> days = {{359, "TEST day 359 won"}};
-  launcher::DailyRun run("prog", TestLine, std::make_unique<MemoryStore>(days));
+  std::vector<int> asked;
+  launcher::DailyRun run("prog", TestLine, [&](int day) -> std::optional<tk::DailyResult> {
+    asked.push_back(day);
+    tk::DailyResult won;
+    won.won = true;
+    if (day == 359) return won;
+    return std::nullopt;
+  });
   tk::GameOptions game;
   std::ostringstream out;
   std::ostringstream err;
@@ -141,166 +123,108 @@ TEST(DailyRun, ADayPlayedShowsItsResultInsteadOfAGame) {
             "TEST day 359 won\n"
             "prog: day 359 (2026-12-25) is played; the next daily game comes the day after\n");
   EXPECT_FALSE(game.dailyDay);
+  EXPECT_FALSE(game.seed);
   EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(asked, std::vector<int>{359});
 }
 
-TEST(DailyRun, KeepsTheDayWhenSettledAndSaysWhenItCouldNot) {
-  for (const bool fail : {false, true}) {
-    std::vector<std::pair<int, std::string>> days = {{358, "TEST day 358 won"}};
-    launcher::DailyRun run("prog", TestLine, std::make_unique<MemoryStore>(days, fail));
-    tk::GameOptions game;
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(run.Begin(tk::Date{2026, 12, 25}, game, out, err), std::nullopt);
-    EXPECT_EQ(out.str(), "");
-    ASSERT_TRUE(game.dailyDone);
-    tk::DailyResult lost;
-    game.dailyDone(lost);
-    tk::DailyResult won;
-    won.won = true;
-    game.dailyDone(won);  // a resumed game that ended again
-    run.End(out, err);
-    EXPECT_EQ(out.str(), "TEST day 359 won\n");
-    if (fail) {
-      EXPECT_EQ(days.size(), 1U);
-      EXPECT_EQ(err.str(), "prog: the day's result could not be kept: the disk is full\n");
-    } else {
-      ASSERT_EQ(days.size(), 3U);
-      EXPECT_EQ(days[1], std::make_pair(359, std::string("TEST day 359 lost")));
-      EXPECT_EQ(days[2], std::make_pair(359, std::string("TEST day 359 won")));
-      EXPECT_EQ(err.str(), "");
-    }
-  }
+TEST(DailyRun, TheLineIsMadeFromTheResultTheGameCountsAfterTheRecordsHaveIt) {
+  launcher::DailyRun run("prog", TestLine, [](int) { return std::optional<tk::DailyResult>(); });
+  tk::GameOptions game;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run.Begin(tk::Date{2026, 12, 25}, game, out, err), std::nullopt);
+  EXPECT_EQ(game.dailyDay, 359);
+  EXPECT_EQ(game.seed, tk::DailyDealSeed(359));
+  std::vector<std::string> kept;
+  game.results.deal = [&](const tk::DealResult& deal) {
+    kept.push_back(deal.won ? "won" : "lost");
+    EXPECT_EQ(run.line(), "") << "the records have the game first";
+  };
+  run.Watch(game.results);
+  run.End(out);
+  EXPECT_EQ(out.str(), "") << "no line before the game counted";
+  tk::DealResult won;
+  won.won = true;
+  game.results.deal(won);
+  run.End(out);
+  EXPECT_EQ(out.str(), "TEST day 359 won\n");
+  EXPECT_EQ(kept, std::vector<std::string>{"won"});
+  // A program without records still gets its line.
+  tk::WordResult lost;
+  game.results.word(lost);
+  EXPECT_EQ(run.line(), "TEST day 359 lost");
 }
 
-class DailyFile : public testing::Test {
+class LauncherDailyRecords : public testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/daily-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
-    path_ = (folder_ / "textmode-games" / "prog-daily.txt").string();
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string Bytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  void Write(const std::string& bytes) const {
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-
   std::filesystem::path folder_;
-  std::string path_;
 };
 
-TEST_F(DailyFile, KeepsDaysAcrossRunsInItsOwnFolder) {
-  tk::DailyResult won;
-  won.won = true;
-  std::string error;
-  EXPECT_FALSE(launcher::OpenDailyFile(path_)->Played(359));
-  EXPECT_TRUE(launcher::OpenDailyFile(path_)->Keep(359, won, "TEST day 359 won", error)) << error;
-  EXPECT_TRUE(launcher::OpenDailyFile(path_)->Keep(2, {}, "TEST day 2 lost", error)) << error;
-  // A day played again replaces its line.
-  EXPECT_TRUE(launcher::OpenDailyFile(path_)->Keep(2, won, "TEST day 2 won", error)) << error;
-  const auto store = launcher::OpenDailyFile(path_);
-  EXPECT_EQ(store->Played(359), "TEST day 359 won");
-  EXPECT_EQ(store->Played(2), "TEST day 2 won");
-  EXPECT_FALSE(store->Played(3));
-  EXPECT_EQ(Bytes(),
-            "textmode-games daily results 1\n"
-            "2 won TEST day 2 won\n"
-            "359 won TEST day 359 won\n");
-  // No temporary file is left beside it.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "textmode-games")) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"prog-daily.txt", "prog-daily.txt.lock"}));
+// The launcher headless, keeping records in FILE, with a game that counts
+// one word found in two guesses.
+Outcome RunWithRecords(const std::string& file, const std::string& date) {
+  std::vector<std::string> args = {"prog",   "--headless", "--records-file", file, "--daily",
+                                   "--date", date};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  launcher::ProgramInfo info;
+  info.name = "prog";
+  info.title = "a test program";
+  info.records = records::Game::kZephor;
+  info.dailyLine = tk::ZephorDailyLine;
+  Outcome outcome;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  outcome.status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                                 [&](tk::Machine&, const tk::GameOptions& options) {
+                                   outcome.ran = true;
+                                   tk::WordResult word;
+                                   word.word = "PATIOS";
+                                   word.found = true;
+                                   word.guesses = 2;
+                                   word.hits = {1, 6};
+                                   options.results.word(word);
+                                 });
+  outcome.out = testing::internal::GetCapturedStdout();
+  outcome.err = testing::internal::GetCapturedStderr();
+  return outcome;
 }
 
-TEST_F(DailyFile, NeverWritesOverAFileItDoesNotUnderstand) {
-  const std::vector<std::string> files = {
-      "",
-      "something else\n1 won TEST\n",
-      "textmode-games daily results 1\n1 won TEST\nx won TEST\n",
-      "textmode-games daily results 1\n0 won TEST\n",
-      "textmode-games daily results 1\n5 maybe TEST\n",
-      "textmode-games daily results 1\n5 won TEST\n5 lost TEST\n",
-      "textmode-games daily results 2\n",
-  };
-  for (const std::string& bytes : files) {
-    Write(bytes);
-    std::string error;
-    EXPECT_FALSE(launcher::OpenDailyFile(path_)->Keep(9, {}, "TEST day 9 lost", error)) << bytes;
-    EXPECT_NE(error.find(path_), std::string::npos) << error;
-    EXPECT_EQ(Bytes(), bytes);
-    EXPECT_FALSE(launcher::OpenDailyFile(path_)->Played(9));
-  }
-}
+TEST_F(LauncherDailyRecords, TheDayIsKeptInTheRecordsAndShownAgainInsteadOfAGame) {
+  const std::string file = (folder_ / "zephor.json").string();
+  const Outcome first = RunWithRecords(file, "2026-12-25");
+  ASSERT_TRUE(first.ran);
+  EXPECT_EQ(first.status, 0) << first.err;
+  const std::string line = "ZEPHOR day 359 - 2 guesses - 1 6";
+  EXPECT_NE(first.out.find(line + "\n"), std::string::npos) << first.out;
+  // The record carries the day, its date and the hits.
+  std::vector<std::string> notes;
+  const auto book = records::RecordsFile(file, records::Game::kZephor).Load(notes);
+  ASSERT_TRUE(book);
+  const records::Word* word = records::DailyWord(*book, 359);
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->daily->date, "2026-12-25");
+  EXPECT_EQ(word->daily->hits, (std::vector<int>{1, 6}));
 
-TEST_F(DailyFile, TwoProgramsKeepingDaysAtOnceLoseNone) {
-  constexpr int kDays = 60;
-  std::vector<std::thread> programs;
-  std::vector<std::string> errors(2);
-  for (int p = 0; p < 2; ++p) {
-    programs.emplace_back([this, p, &errors] {
-      for (int i = 0; i < kDays; ++i) {
-        const int day = 1 + 2 * i + p;
-        std::string error;
-        if (!launcher::OpenDailyFile(path_)->Keep(day, {}, "TEST " + std::to_string(day), error)) {
-          errors[static_cast<std::size_t>(p)] += error + "\n";
-        }
-      }
-    });
-  }
-  for (std::thread& t : programs) t.join();
-  EXPECT_EQ(errors[0] + errors[1], "");
-  const auto store = launcher::OpenDailyFile(path_);
-  for (int day = 1; day <= 2 * kDays; ++day) {
-    EXPECT_EQ(store->Played(day), "TEST " + std::to_string(day)) << day;
-  }
-}
-
-TEST_F(DailyFile, ReportsAFolderThatCannotBeMade) {
-  // A plain file where the folder should be.
-  std::ofstream(folder_ / "textmode-games") << "x";
-  std::string error;
-  EXPECT_FALSE(launcher::OpenDailyFile(path_)->Keep(1, {}, "TEST day 1 lost", error));
-  EXPECT_NE(error.find("cannot make"), std::string::npos) << error;
-}
-
-TEST(DailyFilePath, UnderTheDataFolderOfTheUser) {
-  struct Case {
-    const char* data;  // XDG_DATA_HOME, null for unset
-    const char* home;
-    const char* path;
-  };
-  const Case cases[] = {
-      {"/data", "/home/p", "/data/textmode-games/prog-daily.txt"},
-      {nullptr, "/home/p", "/home/p/.local/share/textmode-games/prog-daily.txt"},
-      {"", "/home/p", "/home/p/.local/share/textmode-games/prog-daily.txt"},
-      // A relative XDG_DATA_HOME is not used, as the XDG rules say.
-      {"data", "/home/p", "/home/p/.local/share/textmode-games/prog-daily.txt"},
-      {nullptr, nullptr, ""},
-      {nullptr, "", ""},
-  };
-  const char* savedData = std::getenv("XDG_DATA_HOME");
-  const char* savedHome = std::getenv("HOME");
-  const std::optional<std::string> data =
-      savedData ? std::optional<std::string>(savedData) : std::nullopt;
-  const std::optional<std::string> home =
-      savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
-  for (const Case& c : cases) {
-    c.data ? setenv("XDG_DATA_HOME", c.data, 1) : unsetenv("XDG_DATA_HOME");
-    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-    EXPECT_EQ(launcher::DailyFilePath("prog"), c.path);
-  }
-  data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME");
-  home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
+  const Outcome again = RunWithRecords(file, "2026-12-25");
+  EXPECT_FALSE(again.ran);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, line +
+                           "\nprog: day 359 (2026-12-25) is played; the next daily game comes "
+                           "the day after\n");
+  // The next day is a new game, and the two make a daily streak of 2.
+  const Outcome next = RunWithRecords(file, "2026-12-26");
+  EXPECT_TRUE(next.ran);
+  const auto both = records::RecordsFile(file, records::Game::kZephor).Load(notes);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(records::FiguresOf(*both).dailyStreak, 2);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+
+#include "toolkit/physical_keys.h"
 
 namespace {
 
@@ -35,6 +38,26 @@ TEST(WebKeys, TypedCharactersBecomePcKeys) {
     SCOPED_TRACE(c.packed);
     EXPECT_EQ(web::PcKeyOf(c.packed), c.key);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The page's key handler reads the scan codes of the physical keys from the
+// program's own table: every key, by its KeyboardEvent.code.
+TEST(WebKeys, ScanCodesGoToThePageByKeyboardEventCode) {
+  const std::string json = web::ScanCodesJson();
+  ASSERT_FALSE(json.empty());
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_EQ(json.back(), '}');
+  for (const char* entry : {"\"Escape\":1,", "\"KeyA\":30,", "\"Backslash\":43,",
+                            "\"IntlBackslash\":86,", "\"NumpadDivide\":53,", "\"F12\":134}"}) {
+    EXPECT_NE(json.find(entry), std::string::npos) << entry;
+  }
+  std::size_t entries = 0;
+  for (const char c : json) entries += c == ':' ? 1 : 0;
+  EXPECT_EQ(entries, tk::PhysicalKeys().size());
 }
 
 }  // namespace
