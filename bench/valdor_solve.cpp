@@ -1,10 +1,14 @@
 // Solves the deals of seeds 1..N in parallel and prints, beside their
 // targets, the share of deals won, proved lost and left unknown, the time
 // per deal (median, 95th percentile, maximum), positions searched a second
-// and the peak memory of the whole run.
+// and the peak memory of the whole run. Then it asks for the hint, as the
+// game does at ?, at every position of each winning line (before each of
+// its entries, with the game's generator as it stands there), and prints
+// the hint's processor time (95th percentile and worst) beside its targets.
 //   valdor_solve_bench [--seeds N] [--jobs J] [--limit S] [--table-mb M]
 // Exits 1 when a figure misses its target.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "solitaire/solver.h"
@@ -56,7 +61,40 @@ struct Deal {
   solitaire::SolveResult::Outcome outcome{};
   double seconds = 0;
   std::int64_t positions = 0;
+  std::vector<solitaire::LineStep> line;
 };
+
+// The processor time of the calling thread: one core's work on a hint,
+// whatever else the machine runs.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Hints {
+  std::vector<double> seconds;
+  std::uint64_t withoutWin = 0;  // hints that found no win on a winning line
+};
+
+// The hint at each position of a winning line, from the deal on.
+Hints HintsAlong(std::uint64_t seed, const std::vector<solitaire::LineStep>& line) {
+  Hints hints;
+  tk::Random random;
+  solitaire::Position p = solitaire::DealFromSeed(seed, random);
+  for (const solitaire::LineStep& step : line) {
+    const double start = ThreadSeconds();
+    const solitaire::SolveResult hint = solitaire::Solve(p, random, solitaire::HintLimits());
+    hints.seconds.push_back(ThreadSeconds() - start);
+    if (hint.outcome != solitaire::SolveResult::Outcome::kWin) ++hints.withoutWin;
+    if (step.kind == solitaire::LineStep::Kind::kReshuffle) {
+      solitaire::Reshuffle(p, random);
+    } else {
+      solitaire::ApplyMove(p, solitaire::WhereCardGoes(p, step.card));
+    }
+  }
+  return hints;
+}
 
 double Percentile(std::vector<double> values, double share) {
   std::sort(values.begin(), values.end());
@@ -88,12 +126,48 @@ int main(int argc, char** argv) {
         solitaire::SolveLimits limits;
         limits.seconds = o.limitSeconds;
         limits.tableBytes = o.tableMb << 20;
-        const solitaire::SolveResult result = solitaire::Solve(deal, random, limits);
-        deals[i] = {result.outcome, result.seconds, result.positions};
+        solitaire::SolveResult result = solitaire::Solve(deal, random, limits);
+        deals[i] = {result.outcome, result.seconds, result.positions, std::move(result.line)};
       }
     });
   }
   for (auto& worker : workers) worker.join();
+  workers.clear();
+  // The peak memory of the solves, before the hints' own tables.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+
+  // The hints along the winning lines, side by side as the deals were.
+  std::vector<Hints> hints(o.seeds);
+  next = 0;
+  for (unsigned j = 0; j < o.jobs; ++j) {
+    workers.emplace_back([&] {
+      for (std::uint64_t i = next++; i < o.seeds; i = next++) {
+        if (deals[i].outcome == solitaire::SolveResult::Outcome::kWin) {
+          hints[i] = HintsAlong(i + 1, deals[i].line);
+        }
+      }
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  std::vector<double> hintTimes;
+  std::uint64_t withoutWin = 0;
+  std::uint64_t slowSeed = 0;
+  std::size_t slowEntry = 0;
+  double slowest = -1.0;
+  for (std::uint64_t i = 0; i < o.seeds; ++i) {
+    const Hints& h = hints[i];
+    for (std::size_t k = 0; k < h.seconds.size(); ++k) {
+      if (h.seconds[k] > slowest) {
+        slowest = h.seconds[k];
+        slowSeed = i + 1;
+        slowEntry = k + 1;
+      }
+    }
+    hintTimes.insert(hintTimes.end(), h.seconds.begin(), h.seconds.end());
+    withoutWin += h.withoutWin;
+  }
 
   std::uint64_t won = 0;
   std::uint64_t lost = 0;
@@ -110,9 +184,6 @@ int main(int argc, char** argv) {
     seconds += d.seconds;
     positions += static_cast<double>(d.positions);
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   const auto share = [&](std::uint64_t n) {
     return 100.0 * static_cast<double>(n) / static_cast<double>(o.seeds);
   };
@@ -135,6 +206,20 @@ int main(int argc, char** argv) {
   std::printf("positions a second %8.0f k   (per job)\n", positions / seconds / 1e3);
   std::printf("peak memory        %8.1f MB   target <= 256 MB    %s\n", peakMb,
               Verdict(peakMb <= 256.0));
-  const bool met = share(unknown) <= 1.0 && median <= 0.050 && p95 <= 1.0 && peakMb <= 256.0;
+  const double hintP95 = hintTimes.empty() ? 0.0 : Percentile(hintTimes, 0.95);
+  const double hintWorst =
+      hintTimes.empty() ? 0.0 : *std::max_element(hintTimes.begin(), hintTimes.end());
+  std::printf("hints at the %zu positions of the winning lines (processor time)\n",
+              hintTimes.size());
+  std::printf("hint, 95th pct.    %8.1f ms   target <= 100 ms    %s\n", hintP95 * 1e3,
+              Verdict(hintP95 <= 0.100));
+  std::printf("hint, worst        %8.1f ms   target <= 300 ms    %s\n", hintWorst * 1e3,
+              Verdict(hintWorst <= 0.300));
+  std::printf("slowest hint       seed %llu, before entry %zu of its line\n",
+              static_cast<unsigned long long>(slowSeed), slowEntry);
+  std::printf("hints without a win %7llu      target 0            %s\n",
+              static_cast<unsigned long long>(withoutWin), Verdict(withoutWin == 0));
+  const bool met = share(unknown) <= 1.0 && median <= 0.050 && p95 <= 1.0 && peakMb <= 256.0 &&
+                   hintP95 <= 0.100 && hintWorst <= 0.300 && withoutWin == 0;
   return met ? 0 : 1;
 }

@@ -37,7 +37,11 @@ rows = [
     ("95th percentile", "95th percentile", "%.1f ms", "at most 1 s"),
     ("maximum", "maximum", "%.1f ms", ""),
     ("positions a second", "positions a second, per job", "%.0f k", ""),
-    ("peak memory", "peak memory of the run", "%.1f MB", "at most 256 MB"),
+    ("peak memory", "peak memory of the solves", "%.1f MB", "at most 256 MB"),
+    ("hint, 95th pct.", "hint along the winning lines, 95th percentile", "%.1f ms",
+     "at most 100 ms"),
+    ("hint, worst", "hint along the winning lines, worst", "%.1f ms", "at most 300 ms"),
+    ("hints without a win", "hints that found no win", "%.0f", "none"),
 ]
 
 

@@ -57,6 +57,16 @@ struct SolveResult {
   std::size_t tableBytes = 0;
 };
 
+// The search behind a hint: at most this many positions and this table.
+inline constexpr std::int64_t kHintPositions = 2'000'000;
+inline constexpr std::size_t kHintTableBytes = std::size_t{16} << 20;
+constexpr SolveLimits HintLimits() {
+  SolveLimits limits;
+  limits.positions = kHintPositions;
+  limits.tableBytes = kHintTableBytes;
+  return limits;
+}
+
 // Searches from `position` with `random` in the state the game's generator
 // has now (the next value it gives is the first of the next reshuffle).
 SolveResult Solve(const Position& position, const tk::Random& random,

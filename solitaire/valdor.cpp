@@ -53,8 +53,6 @@ constexpr std::string_view kHintKey = "?";
 // Undo: typed as U, with the option.
 constexpr std::string_view kUndoKey = "U";
 constexpr int kHintPauseTicks = 36;
-constexpr std::int64_t kHintPositions = 2'000'000;
-constexpr std::size_t kHintTableBytes = std::size_t{16} << 20;
 
 constexpr std::string_view kTitle = "Valdorette";
 constexpr std::string_view kMenuLine = "(Q)uit (H)elp (S)huffle";
@@ -635,10 +633,7 @@ Valdor::Step Valdor::ShowHint() {
   // The solver from this very position, with the game's generator as it
   // stands: the reshuffles it tries are the ones the game would make.
   hintUsed_ = true;
-  SolveLimits limits;
-  limits.positions = kHintPositions;
-  limits.tableBytes = kHintTableBytes;
-  const SolveResult result = Solve(position_, random_, limits);
+  const SolveResult result = Solve(position_, random_, HintLimits());
   std::string text = "No hint: the search ran out";
   int card = 0;
   if (result.outcome == SolveResult::Outcome::kWin && !result.line.empty()) {

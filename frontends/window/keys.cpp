@@ -73,8 +73,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& at) {
 
 std::uint8_t PcScan(SDL_Scancode scancode) {
   // SDL numbers the physical keys by their USB usages.
-  if (scancode < 0 || scancode > 0xFFFF) return 0;
-  const tk::PhysicalKey* key = tk::KeyOfUsage(static_cast<std::uint16_t>(scancode));
+  const int usage = static_cast<int>(scancode);
+  if (usage < 0 || usage > 0xFFFF) return 0;
+  const tk::PhysicalKey* key = tk::KeyOfUsage(static_cast<std::uint16_t>(usage));
   return key != nullptr ? key->scan : 0;
 }
 
