@@ -11,15 +11,26 @@
   while the game waits for a key with the cursor blinking, which shows that
   a wait does not spin, and beside it the main thread's whole busy time
   (which also counts painting the canvas at each blink and the benchmark's
-  own DevTools calls).
+  own DevTools calls);
+- the CPU time of Chromium's renderer processes (user + system, from
+  /proc/PID/stat) over the same wait, at a ZEPHOR guess and a VALDOR move
+  prompt, muted and with the sound started: what the page costs the
+  machine while the player thinks. Beside it, the same count for a bare
+  page that changes one 8 x 8 patch of a canvas as often as the cursor
+  blinks (7.5 times a second): what any picture that changes at that rate
+  costs this browser, the floor under the game's figure.
 
-Exits with 1 when a figure misses its target.
+Exits with 1 when a figure misses its target, except the renderer's: its
+target is below the floor measured here (every change on the screen costs
+Chromium a frame of about 3 ms of the renderer's time, whatever its size),
+so it is shown with its verdict and does not fail the run.
 """
 
 import gzip
 import os
 import statistics
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
@@ -30,6 +41,7 @@ TARGETS = {
     "gzip": 1024 * 1024,  # bytes of .wasm + .js gzipped, per game
     "frame": 500.0,       # ms from navigation start to the first frame
     "idle": 0.05,         # s of script time over IDLE_SECONDS at a key wait
+    "renderer": 0.05,     # s of the renderer's CPU over IDLE_SECONDS at a key wait
 }
 LOADS = 5
 IDLE_SECONDS = 10.0
@@ -52,6 +64,100 @@ def first_frames(chrome, server, game):
         times.append(chrome.wait_for("window.firstFrameMs && firstFrameMs()", 20,
                                      what="the first frame of " + game))
     return times
+
+
+def renderer_pids(root):
+    """The pids of the renderer processes among root's descendants."""
+    children = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The name in brackets may hold spaces: the fields follow its ")".
+        parent = int(stat[stat.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append(int(name))
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        for child in children.get(pid, []):
+            todo.append(child)
+            try:
+                with open("/proc/%d/cmdline" % child, "rb") as f:
+                    if b"--type=renderer" in f.read():
+                        found.append(child)
+            except OSError:
+                pass
+    return found
+
+
+def cpu_seconds(pids):
+    """User + system CPU time of the processes so far, in seconds."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        total += int(fields[11]) + int(fields[12])  # utime, stime
+    return total / ticks
+
+
+# (what, page, keys to the key wait, the text that shows it is there)
+WAITS = [
+    ("ZEPHOR guess, muted", "zephor.html?mute", ["x", "n"], "Guess  1"),
+    ("VALDOR move prompt, muted", "valdor.html?seed=7&mute", ["x"], "What is your move"),
+    ("ZEPHOR guess, sound started", "zephor.html", ["x", "n"], "Guess  1"),
+]
+
+
+# A canvas whose one 8 x 8 patch changes at the cursor's rate, and nothing
+# else: the floor of the renderer's cost of a blinking cursor.
+BARE_BLINK = """<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>blink</title>
+</head><body style="margin:0;background:#000"><canvas id="c" width="640" height="200"
+style="width:1280px;height:960px;image-rendering:pixelated"></canvas><script>
+const ctx = document.getElementById('c').getContext('2d');
+const off = new ImageData(640, 200), on = new ImageData(640, 200);
+on.data.fill(255);
+let lit = false;
+setInterval(function () { lit = !lit; ctx.putImageData(lit ? on : off, 0, 0, 104, 16, 8, 8); },
+            133.5);
+</script></body></html>"""
+
+
+def bare_blink(chrome, folder):
+    """The renderer's CPU seconds over IDLE_SECONDS for BARE_BLINK."""
+    with open(os.path.join(folder, "bare_blink.html"), "w") as f:
+        f.write(BARE_BLINK)
+    with SiteServer(folder) as bare:
+        chrome.open(bare.url("bare_blink.html"))
+        time.sleep(1.5)
+        pids = renderer_pids(chrome.process.pid)
+        before = cpu_seconds(pids)
+        time.sleep(IDLE_SECONDS)
+        return cpu_seconds(pids) - before
+
+
+def renderer_idle(chrome, server, page, keys, settled):
+    """The renderer's CPU seconds over IDLE_SECONDS at a key wait."""
+    chrome.open(server.url(page))
+    chrome.wait_for("window.screenText && screenText().length > 0", 20)
+    time.sleep(0.5)
+    for key in keys:
+        chrome.press(key)
+        time.sleep(0.5)
+    chrome.wait_for("screenText().includes(%r)" % settled)
+    # Tones and the audio context's suspension settle first.
+    time.sleep(1.5)
+    pids = renderer_pids(chrome.process.pid)
+    before = cpu_seconds(pids)
+    time.sleep(IDLE_SECONDS)
+    return cpu_seconds(pids) - before
 
 
 def idle_seconds(chrome, server):
@@ -99,12 +205,27 @@ def main():
         rows.append(("script time, %g s at a key wait" % IDLE_SECONDS, "%.3f s" % script,
                      "<= %.2f s" % TARGETS["idle"], script <= TARGETS["idle"]))
         rows.append(("  (main thread busy)", "%.3f s" % busy, "", True))
+        # The renderer's own count, with the cache on again as a player has it.
+        chrome.call("Network.setCacheDisabled", cacheDisabled=False)
+        for what, page, keys, settled in WAITS:
+            cpu = renderer_idle(chrome, server, page, keys, settled)
+            rows.append(("renderer CPU, %s" % what, "%.3f s" % cpu,
+                         "<= %.2f s" % TARGETS["renderer"], cpu <= TARGETS["renderer"],
+                         False))
+        with tempfile.TemporaryDirectory() as folder:
+            floor = bare_blink(chrome, folder)
+        rows.append(("  (a bare canvas blinking one cell)", "%.3f s" % floor, "", True))
     print("web bench: %s" % site)
-    for name, value, target, ok in rows:
+    failed = False
+    for name, value, target, ok, *enforced in rows:
         verdict = ("ok" if ok else "OVER") if target else ""
-        print("  %-32s %10s   %-12s %s" % (name, value, ("target " + target) if target else "",
+        if target and not ok and enforced == [False]:
+            verdict += " (the target is under a bare canvas's floor: shown, not failed)"
+        elif not ok:
+            failed = True
+        print("  %-44s %10s   %-12s %s" % (name, value, ("target " + target) if target else "",
                                            verdict))
-    return 0 if all(ok for *_, ok in rows) else 1
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

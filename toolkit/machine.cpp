@@ -96,9 +96,12 @@ void Machine::Input(const InputEvent& event) {
     PushKey(*key);
     return;
   }
-  const PointerPress& press = std::get<PointerPress>(event);
-  if (!OnScreen(press) || !pointerHandler_) return;
-  for (const KeyCode& key : pointerHandler_(press)) PushKey(key);
+  for (const KeyCode& key : KeysForPress(std::get<PointerPress>(event))) PushKey(key);
+}
+
+std::vector<KeyCode> Machine::KeysForPress(const PointerPress& press) const {
+  if (!OnScreen(press) || !pointerHandler_) return {};
+  return pointerHandler_(press);
 }
 
 void Machine::PushKey(KeyCode key) {

@@ -92,6 +92,10 @@ class Machine {
   // any other press is handed to the pointer handler and the keys it returns
   // go into the buffer in order (each dropped when the buffer is full).
   void Input(const InputEvent& event);
+  // The keys a press would give now, without giving them: none off the
+  // screen or with no handler. A host may ask about the cells around an
+  // imprecise press (a finger's) before it settles on one.
+  std::vector<KeyCode> KeysForPress(const PointerPress& press) const;
   // Installed by a game that gives presses a meaning; an empty handler turns
   // presses off again.
   void SetPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }

@@ -5,10 +5,17 @@
 extern "C" {
 // The next key typed on the page as (code point << 8 | scan code), or -1.
 int web_take_key(void);
-// The next pointer press on the canvas as (row << 8 | column), 1-based text
-// cells, or -1 when the next input is not a press (a key, or nothing). Keys
-// and presses come in the order the player gave them.
+// The next pointer press on the canvas as (reach << 16 | row << 8 | column),
+// 1-based text cells, or -1 when the next input is not a press (a key, or
+// nothing). Keys and presses come in the order the player gave them. Reach
+// is 0 for a precise press (a mouse's) and otherwise how many columns to
+// each side a finger may have meant.
 int web_take_press(void);
+// Opens the page's picker over the cells of rows row - 1 to row + 1 and
+// columns col - reach to col + reach (those on the screen), enlarged; a
+// choice is a precise press at that cell. `meaning` has one '1' or '0' per
+// cell, row by row: whether a press there means anything.
+void web_pick(int row, int col, int reach, const char* meaning);
 // Suspend the program (ASYNCIFY) until a key is typed or `ms` milliseconds
 // have passed; ms < 0 waits for a key only. Keys typed before the call do
 // not end it (take them first). Uses no CPU while it waits.

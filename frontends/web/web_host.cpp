@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "frontends/headless/screen_dump.h"
 #include "frontends/web/page_bridge.h"
@@ -24,9 +26,14 @@ bool WebHost::TakeTypedKeys(tk::Machine& machine) {
   // program makes room, as a typist's keys wait for a slow program.
   while (machine.KeysBuffered() < tk::Machine::kKeyBufferSize) {
     // A press goes to the game's pointer handler, which may give keys or
-    // none; the page has already dropped presses off the picture.
-    if (const int press = web_take_press(); press >= 0) {
-      machine.Input(tk::PointerPress{press >> 8, press & 0xFF});
+    // none; the page has already dropped presses off the picture. A
+    // finger's press among cells of different meanings is settled by the
+    // player in the page's picker first.
+    if (const int packed = web_take_press(); packed >= 0) {
+      const tk::PointerPress press{(packed >> 8) & 0xFF, packed & 0xFF};
+      const int reach = packed >> 16;
+      if (reach > 0 && PickNeeded(machine, press, reach)) continue;
+      machine.Input(press);
       continue;
     }
     const int packed = web_take_key();
@@ -36,6 +43,29 @@ bool WebHost::TakeTypedKeys(tk::Machine& machine) {
   // True only when keys reached the buffer: an input that typed nothing
   // does not end a wait.
   return machine.KeysBuffered() > before;
+}
+
+bool WebHost::PickNeeded(const tk::Machine& machine, const tk::PointerPress& press, int reach) {
+  const std::vector<tk::KeyCode> here = machine.KeysForPress(press);
+  std::string meaning;
+  bool differs = false;
+  bool any = false;
+  for (int row = press.row - 1; row <= press.row + 1; ++row) {
+    for (int col = press.col - reach; col <= press.col + reach; ++col) {
+      const tk::PointerPress near{row, col};
+      if (!tk::OnScreen(near)) continue;
+      const std::vector<tk::KeyCode> keys = machine.KeysForPress(near);
+      meaning += keys.empty() ? '0' : '1';
+      any = any || !keys.empty();
+      // A cell that means nothing beside one that means something does not
+      // make the press doubtful; two different meanings do, and so does a
+      // press on nothing beside something.
+      if (!keys.empty() && keys != here) differs = true;
+    }
+  }
+  if (!any || !differs) return false;
+  web_pick(press.row, press.col, reach, meaning.c_str());
+  return true;
 }
 
 void WebHost::Present(const tk::Machine& machine) {

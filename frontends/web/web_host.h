@@ -11,6 +11,7 @@
 
 #include "frontends/raster/raster.h"
 #include "toolkit/host.h"
+#include "toolkit/input.h"
 #include "toolkit/types.h"
 
 namespace web {
@@ -36,6 +37,10 @@ class WebHost : public tk::Host {
   // Moves the keys typed and the presses made on the page into the machine,
   // in their order; true if the keyboard buffer gained a key.
   bool TakeTypedKeys(tk::Machine& machine);
+  // For a finger's press at `press`, which may have meant any cell up to
+  // `reach` columns and a row away: opens the page's picker and returns
+  // true when those cells mean different things.
+  static bool PickNeeded(const tk::Machine& machine, const tk::PointerPress& press, int reach);
   // Brings the canvas up to date with the machine's screen at the blink
   // phase of this moment; sends the frame only when a dot changed.
   void Draw(const tk::Machine& machine);

@@ -9,6 +9,10 @@ mergeInto(LibraryManager.library, {
     return WebPage.takePress();
   },
 
+  web_pick: function (row, col, reach, meaning) {
+    WebPage.pick(row, col, reach, UTF8ToString(meaning));
+  },
+
   web_wait_key__deps: ['$Asyncify'],
   web_wait_key: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {

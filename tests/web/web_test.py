@@ -797,6 +797,68 @@ class Phone(PageTest):
                                  ".map(function (b) { return b.textContent; })")
         self.assertIn("?", labels)
 
+    def test_a_tap_on_a_valdor_pile_moves_its_top_card(self):
+        # Seed 7: the seventh pile of the first row (its letters at row 6,
+        # column 58) has the ace of hearts on top; a tap on its fanned
+        # letters moves it to the foundation.
+        self.on_phone("valdor.html?seed=7&mute", 390, 844)
+        Valdor.wait_title(self)
+        chrome.tap(*cell_centre(12, 40))  # any key leaves the title
+        self.wait_text(Valdor.PROMPT)
+        wait_settled()
+        chrome.tap(*cell_centre(7, 59))
+        chrome.wait_for("screenText().split('\\n')[2].substr(66, 5).trim() === '51'",
+                        what="51 cards left")
+        self.assertEqual(field(1, 28, 5), "A    ")
+        self.assertEqual(field(2, 28, 5), "\u2665    ")
+
+    def test_at_the_draw_a_tap_among_narrow_cards_opens_a_picker_of_the_cells_there(self):
+        # Seed 7 after two reshuffles: the first pile's letters "2T6" at row
+        # 6, columns 10 to 12, each a card of its own at the draw.
+        folder = os.environ.get("NATIVE_BIN")
+        if not folder or not os.path.exists(os.path.join(folder, "valdor")):
+            self.skipTest("NATIVE_BIN does not name a folder with valdor")
+        expected = subprocess.run(
+            [os.path.join(folder, "valdor"), "--headless", "--seed", "7", "--type",
+             "xs{Enter}s{Enter}{click 6 11}"], capture_output=True, text=True, timeout=60,
+            cwd=folder).stdout
+        self.on_phone("valdor.html?seed=7&mute", 390, 844)
+        Valdor.wait_title(self)
+        for key in ("x", "s", "Enter", "s", "Enter"):
+            wait_settled()
+            chrome.press(key)
+        self.wait_text("Enter a card to draw or move")
+        wait_settled()
+        chrome.tap(*cell_centre(6, 11))
+        chrome.wait_for("!document.getElementById('picker').hidden", what="the picker")
+        cells = chrome.evaluate(
+            "Array.from(document.querySelectorAll('#picker button')).map(function (b) {"
+            " const r = b.getBoundingClientRect(); return [Number(b.dataset.row),"
+            " Number(b.dataset.col), r.x + r.width / 2, r.y + r.height / 2, r.width, r.height,"
+            " b.disabled]; })")
+        self.assertIn((6, 11), [(r, c) for r, c, *_ in cells])
+        for r, c, x, y, w, h, disabled in cells:
+            self.assertGreaterEqual(min(w, h), 24, "a finger's target")
+            self.assertTrue(0 <= x <= 390 and 0 <= y <= 844)
+        # The pressed cell is a card's: it can be chosen.
+        self.assertFalse([d for r, c, *_, d in cells if (r, c) == (6, 11)][0])
+        before = len(chrome.evaluate("presses()"))
+        for r, c, x, y, *_ in cells:
+            if (r, c) == (6, 11):
+                chrome.tap(x, y)
+        chrome.wait_for("screenText() === %s" % repr_js(expected), timeout=10,
+                        what="the draw of the card under the tap")
+        self.assertTrue(chrome.evaluate("document.getElementById('picker').hidden"))
+        self.assertEqual(chrome.evaluate("presses()")[before:], [[6, 11]])
+
+    def test_a_tap_where_the_cells_around_mean_one_thing_needs_no_picker(self):
+        self.on_phone("zephor.html?mute", 390, 844)
+        self.wait_at(21, 71, "ZYGOTE")
+        # The title: every cell means "a key".
+        chrome.tap(*cell_centre(12, 40))
+        self.wait_text("Hit Y to choose")
+        self.assertTrue(chrome.evaluate("document.getElementById('picker').hidden"))
+
     def test_a_tap_on_the_canvas_reaches_the_program_at_its_cell(self):
         self.on_phone("valdor.html?seed=7&mute", 390, 844)
         Valdor.wait_title(self)

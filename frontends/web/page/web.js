@@ -18,6 +18,11 @@ var WebPage = (function () {
   const KEY_QUEUE_LIMIT = 64;
   const ROWS = 25;
   const COLS = 80;
+  const CELL_DOTS = 8;
+  // About a fingertip's width in CSS pixels, and how many cells to each side
+  // of a press the picker shows at most.
+  const FINGER_PX = 24;
+  const PICK_REACH_LIMIT = 3;
   const TONE_LOG_LIMIT = 4096;
   // How far ahead of the audio clock a tone that follows silence starts, so
   // that the next one of its row is scheduled before this one ends.
@@ -110,6 +115,11 @@ var WebPage = (function () {
   }
 
   function onKeyDown(e) {
+    // Escape closes an open picker, and is not the game's then.
+    if (e.key === 'Escape' && closePicker()) {
+      e.preventDefault();
+      return;
+    }
     // Enter and Space on a button or link that has the focus press it;
     // every other key is the game's wherever the focus is.
     const target = e.target;
@@ -133,8 +143,9 @@ var WebPage = (function () {
     const press = page.keys[0];
     if (!press || Array.isArray(press)) return -1;
     page.keys.shift();
+    page.lastPress = press;
     if (page.pressLog.length < TONE_LOG_LIMIT) page.pressLog.push([press.row, press.col]);
-    return press.row * 256 + press.col;
+    return (press.reach || 0) * 65536 + press.row * 256 + press.col;
   }
 
   // The text cell (1-based row and column of the 80 x 25 screen) under a
@@ -161,15 +172,82 @@ var WebPage = (function () {
     return { row: Math.floor(y * ROWS / h) + 1, col: Math.floor(x * COLS / w) + 1 };
   }
 
-  // A press of the main button, a pen or a finger on the canvas.
+  // A press of the main button, a pen or a finger on the canvas. Where a
+  // text cell is narrower than a fingertip, a finger's press says how many
+  // cells to each side it may have meant: the program opens the picker if
+  // they mean different things.
   function onPointerDown(e) {
     if (e.button !== 0) return;
     const canvas = document.getElementById('screen');
     if (canvas) canvas.focus();
+    closePicker();
     const cell = cellAt(e.clientX, e.clientY);
     if (!cell) return;
     e.preventDefault();
+    const cellWidth = canvas.clientWidth / COLS;
+    if (e.pointerType !== 'mouse' && cellWidth < FINGER_PX) {
+      cell.reach = Math.max(1, Math.min(PICK_REACH_LIMIT, Math.floor(FINGER_PX / 2 / cellWidth)));
+    }
+    cell.x = e.clientX;
+    cell.y = e.clientY;
     queueInput(cell);
+  }
+
+  // The picker: the cells around a finger's press, enlarged, each a button
+  // that presses its own cell exactly.
+  function pick(row, col, reach, meaning) {
+    const picker = document.getElementById('picker');
+    if (!picker || !page.image) return;
+    const press = page.lastPress || { x: 0, y: 0 };
+    picker.textContent = '';
+    let at = 0;
+    let columns = 0;
+    for (let r = row - 1; r <= row + 1; ++r) {
+      for (let c = col - reach; c <= col + reach; ++c) {
+        if (r < 1 || r > ROWS || c < 1 || c > COLS) continue;
+        if (r === row) ++columns;
+        const means = meaning.charAt(at++) === '1';
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.setAttribute('aria-label', 'Row ' + r + ', column ' + c);
+        button.disabled = !means;
+        const dots = document.createElement('canvas');
+        dots.width = CELL_DOTS;
+        dots.height = CELL_DOTS;
+        dots.getContext('2d').putImageData(page.image, -(c - 1) * CELL_DOTS,
+                                           -(r - 1) * CELL_DOTS, (c - 1) * CELL_DOTS,
+                                           (r - 1) * CELL_DOTS, CELL_DOTS, CELL_DOTS);
+        button.appendChild(dots);
+        button.dataset.row = r;
+        button.dataset.col = c;
+        button.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+        button.addEventListener('click', function () {
+          closePicker();
+          queueInput({ row: r, col: c });
+        });
+        picker.appendChild(button);
+      }
+    }
+    picker.style.gridTemplateColumns = 'repeat(' + columns + ', auto)';
+    picker.hidden = false;
+    // Above the finger where there is room, so the finger does not hide it.
+    const w = picker.offsetWidth;
+    const h = picker.offsetHeight;
+    const W = document.documentElement.clientWidth;
+    const x = Math.max(0, Math.min(W - w, press.x - w / 2));
+    const y = press.y - h - 24 >= 0 ? press.y - h - 24 : Math.min(window.innerHeight - h,
+                                                                  press.y + 24);
+    picker.style.left = x + 'px';
+    picker.style.top = Math.max(0, y) + 'px';
+  }
+
+  // Closes the picker; true if it was open.
+  function closePicker() {
+    const picker = document.getElementById('picker');
+    if (!picker || picker.hidden) return false;
+    picker.hidden = true;
+    picker.textContent = '';
+    return true;
   }
 
   // Wakes the program at the next key typed or after ms (ms < 0: no time
@@ -433,6 +511,11 @@ var WebPage = (function () {
     }
     const canvas = document.getElementById('screen');
     if (canvas) canvas.addEventListener('pointerdown', onPointerDown);
+    // A press anywhere but on the picker closes it.
+    document.addEventListener('pointerdown', function (e) {
+      const picker = document.getElementById('picker');
+      if (picker && !picker.contains(e.target)) closePicker();
+    }, true);
     const keys = document.getElementById('keys');
     if (keys) {
       keys.addEventListener('click', function (e) {
@@ -541,6 +624,7 @@ var WebPage = (function () {
     mapKey: mapKey,
     takeKey: takeKey,
     takePress: takePress,
+    pick: pick,
     cellAt: cellAt,
     waitForKey: waitForKey,
     tone: tone,

@@ -402,7 +402,11 @@ TEST(RecordsFile, AKillAtAnyMomentLeavesAWholeFileWithEveryGameSaved) {
 TEST(RecordsFile, TwoProgramsEndingGamesAtOnceLoseNone) {
   Folder folder;
   const std::string path = folder / "valdor.json";
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kRounds = 40;  // a sanitized program forks and ends slowly
+#else
   constexpr int kRounds = 200;
+#endif
   constexpr int kGamesEach = 3;
   for (int round = 0; round < kRounds; ++round) {
     int go[2];
