@@ -25,16 +25,10 @@ SCREEN = (1600, 1200)
 WINDOW = (1280, 960)
 
 
-SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_system.supp")
-
-
 def base_env(**changes):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     env["TEXTMODE_MUTE"] = "1"
-    # In a sanitizer build, a program that ends by itself is checked for
-    # leaks: those of the system's libraries under SDL are not its own.
-    env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % SUPPRESSIONS
     env.update(changes)
     return env
 
