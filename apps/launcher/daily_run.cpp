@@ -49,6 +49,11 @@ void DailyRun::Watch(tk::ResultSink& results) {
     if (keep) keep(word);
     line_ = lineOf_(day_, tk::DailyResultOf(word));
   };
+  // A lost game resumed no longer counts: its line goes with it.
+  results.resumed = [this, keep = std::move(results.resumed)](std::int64_t deal) {
+    if (keep) keep(deal);
+    line_.clear();
+  };
 }
 
 void DailyRun::End(std::ostream& out) const {
