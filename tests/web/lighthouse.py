@@ -7,7 +7,10 @@ The site is served on 127.0.0.1 and each page audited at Lighthouse's
 default settings (a phone: a small screen, a slow processor and network
 simulated) in Debian's Chromium (CHROME_PATH, by default /usr/bin/chromium).
 Targets: 100 for accessibility, best practices and SEO, at least 98 for
-performance (the one score that moves with the machine's load). The audits
+performance. Performance moves with the machine's load (the long tasks it
+sees are scaled up four times for the phone's processor), so each page is
+audited RUNS times and the median counts, as Lighthouse's own advice for a
+score that varies has it; the others must be 100 in every run. The audits
 that cost points are named under a score that misses.
 
 Exits with 1 when a score misses its target.
@@ -24,6 +27,7 @@ from browser import SiteServer  # noqa: E402
 
 PAGES = ("zephor.html", "valdor.html")
 TARGETS = {"performance": 98, "accessibility": 100, "best-practices": 100, "seo": 100}
+RUNS = 3
 CHROME_FLAGS = "--headless=new --disable-gpu --no-first-run --disable-dev-shm-usage"
 
 
@@ -61,21 +65,37 @@ def main():
     with SiteServer(site) as server, tempfile.TemporaryDirectory() as folder:
         print("lighthouse: %s" % site)
         for page in PAGES:
-            report = audit(lighthouse, server.url(page), folder)
-            if report.get("runtimeError"):
-                print("  %s: %s" % (page, report["runtimeError"]))
-                failed = True
+            reports = []
+            for _ in range(RUNS):
+                report = audit(lighthouse, server.url(page), folder)
+                if report.get("runtimeError"):
+                    print("  %s: %s" % (page, report["runtimeError"]))
+                    failed = True
+                    break
+                reports.append(report)
+            if len(reports) < RUNS:
                 continue
             for category, target in TARGETS.items():
-                score = report["categories"][category]["score"]
-                score = None if score is None else round(score * 100)
-                ok = score is not None and score >= target
+                scores = []
+                for report in reports:
+                    score = report["categories"][category]["score"]
+                    scores.append(-1 if score is None else round(score * 100))
+                if category == "performance":
+                    order = sorted(range(RUNS), key=lambda i: scores[i])
+                    shown = reports[order[RUNS // 2]]
+                    score = scores[order[RUNS // 2]]
+                    note = "(median of %s)" % ", ".join(str(s) for s in scores)
+                else:
+                    worst = min(range(RUNS), key=lambda i: scores[i])
+                    shown, score = reports[worst], scores[worst]
+                    note = "(lowest of %d runs)" % RUNS
+                ok = score >= target
                 failed = failed or not ok
-                print("  %-12s %-15s %5s   target %s%3d %s" % (
+                print("  %-12s %-15s %5s   target %s%3d %-5s %s" % (
                     page, category, score, ">= " if target < 100 else "   ", target,
-                    "ok" if ok else "UNDER"))
+                    "ok" if ok else "UNDER", note))
                 if not ok:
-                    for loss in losses(report, category):
+                    for loss in losses(shown, category):
                         print("      " + loss)
     return 1 if failed else 0
 
