@@ -6,7 +6,8 @@
 # as <curses.h> are always on the compiler's path, so this check is what
 # keeps them out. The rules:
 #
-#  - the toolkit and the games include no platform header (curses, SDL) and
+#  - the toolkit and the games include no platform header (curses, SDL, X11,
+#    Wayland, OpenGL, sound servers, Emscripten, Windows) and
 #    none of the system's calls (POSIX headers, <filesystem>, file streams,
 #    signals, threads), except toolkit/os_files.cpp, the one place where the
 #    file routines meet the operating system;
@@ -30,9 +31,11 @@ if(NOT ROOT)
 endif()
 
 # Regular expressions on the included name.
-set(os_calls "^sys/" "^(unistd|fcntl|dirent|dlfcn|poll|termios|signal|pthread)\\.h$"
+set(os_calls "^(sys|arpa|netinet|net|linux|asm)/"
+  "^(unistd|fcntl|dirent|dlfcn|poll|termios|signal|pthread|spawn|sched|pwd|grp|glob|wordexp|netdb|semaphore|syslog|libgen|fnmatch|strings|utime|mqueue|aio|iconv|langinfo|regex|ulimit|utmpx|ftw|sysexits|err)\\.h$"
   "^(filesystem|fstream|csignal|thread)$")
-set(platform_libraries "curses" "^term\\.h$" "SDL")
+set(platform_libraries "curses" "^term\\.h$" "SDL" "^(X11|GL|EGL|GLES[0-9]*|wayland|xcb|alsa|pulse|emscripten)[/.]"
+  "^(windows|emscripten)\\.h$")
 # The file that may include the system's calls.
 set(os_calls_file "^toolkit/os_files\\.cpp$")
 # The toolkit's pure parts, and a game's rules and solver.
@@ -83,7 +86,7 @@ function(broken_rule source name out)
   elseif(layer STREQUAL "host" AND name MATCHES "^(apps|solitaire|wordgame)/")
     set(rule "a host includes no game or program")
   elseif(layer MATCHES "^(toolkit|game)$" AND is_platform_library)
-    set(rule "the toolkit and the games include no platform library (curses, SDL)")
+    set(rule "the toolkit and the games include no platform library (curses, SDL, ...)")
   elseif(layer MATCHES "^(toolkit|game)$" AND is_system_call AND NOT source MATCHES "${os_calls_file}")
     string(CONCAT rule "the system's calls (POSIX, <filesystem>, file streams, signals, threads) are "
                "included only by toolkit/os_files.cpp")

@@ -699,9 +699,7 @@ Valdor::Step Valdor::EndOfGame() {
   }
   CountGame();
   ++deals_;
-  // A won game counts at once; a lost one once the player leaves it
-  // without resuming it.
-  if (Won(position_)) ReportGame();
+  ReportGame();
   ShowStatistics();
   ShowEndChoices();
 
@@ -709,7 +707,7 @@ Valdor::Step Valdor::EndOfGame() {
   const std::string key = tk::WaitForKeyChar(machine_);
   waiting_ = Waiting::kNothing;
   const bool resume = key == "R" && !Won(position_);
-  if (!resume && !Won(position_)) ReportGame();
+  if (!resume && results_.settled) results_.settled(deals_);
   // The daily game is the day's one game: any key but a resume ends it.
   if (key == "Q" || (dailyDay_ && !resume)) {
     console_.SetColor(startAttr_ % 16, startAttr_ / 16);
@@ -806,6 +804,7 @@ void Valdor::ShowEndChoices() {
 
 Valdor::Step Valdor::ResumeGame() {
   // The game goes on and its end no longer counts.
+  if (results_.resumed) results_.resumed(deals_);
   --deals_;
   --stats_.gamesLost;
   stats_.cardsLeftTotal -= position_.cardsLeft;

@@ -16,8 +16,8 @@
 
 namespace tk {
 
-// A VALDOR game that counts in the session statistics: won, or lost and
-// left without resuming it.
+// A VALDOR game that counts in the session statistics, won or lost, told
+// at its end screen.
 struct DealResult {
   // The number of the game in this run of the program, from 1.
   std::int64_t deal = 0;
@@ -47,6 +47,12 @@ struct WordResult {
 // reports them, and an empty function keeps nothing.
 struct ResultSink {
   std::function<void(const DealResult&)> deal;
+  // A lost game taken back by a resume (R at its end screen), by its deal
+  // number: it no longer counts, until it ends again.
+  std::function<void(std::int64_t deal)> resumed;
+  // The end screen of that game was left by any other key: it can no
+  // longer be taken back.
+  std::function<void(std::int64_t deal)> settled;
   std::function<void(const WordResult&)> word;
 };
 

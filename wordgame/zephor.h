@@ -1,7 +1,9 @@
 // ZEPHOR, the word game: guess a secret six-letter word from the count of
-// letters in their right places. One class holds the game's module state
-// under its own names, and its routines as methods; the play runs as flow
-// steps dispatched in one loop.
+// letters in their right places. The rules live in rules.h; the game keeps
+// the round of the current word (a Round value) and today's top words
+// private, asks the rules to score each guess, and draws the result. Play is
+// a set of flow steps run by one dispatch loop: each step does its work and
+// names the step that follows, so the stack stays flat from word to word.
 #pragma once
 
 #include <array>
@@ -33,8 +35,8 @@ class Zephor {
  public:
   // The flow steps of the play. Each returns the next; none calls another.
   enum class Step {
-    kChooseSecret,  // who sets the next secret, and the secret
-    kStartWord,     // a fresh board for the secret
+    kChooseSecret,  // who sets the next secret, the secret, and a fresh round for it
+    kStartWord,     // the board drawn for the round
     kNextGuess,     // the next guess number
     kAskGuess,      // the guess line and its entry
     kScoreGuess,    // hits, the dictionary mark, the word's value
@@ -164,7 +166,7 @@ class Zephor {
   tk::ScreenImage helpPage2_{};
   tk::ScreenImage helpPage3_{};
   tk::ScreenImage savedScreen_{};
-  // Built at the first hint: the table of all pairs takes a moment.
+  // Made at the first hint (in under a millisecond) and kept.
   std::unique_ptr<Solver> solver_;
 
   // What the game waits for, as a pointer press sees it.

@@ -455,8 +455,11 @@ std::optional<tk::DailyResult> RecordedDay(const std::string& path, records::Gam
   return records::DailyResultOn(*book, day);
 }
 
-void PrintNotes(const records::Keeper* keeper, const ProgramInfo& info) {
+// Once the game has ended, by whatever way: the game still waiting to be
+// saved (a lost game at its end screen), then what the player should know.
+void FinishRecords(records::Keeper* keeper, const ProgramInfo& info) {
   if (keeper == nullptr) return;
+  keeper->Finish();
   for (const std::string& note : keeper->Notes()) std::cerr << info.name << ": " << note << "\n";
 }
 
@@ -545,17 +548,17 @@ Outcome PlayOn(const HostKind& kind, const Parsed& p, const ProgramInfo& info, c
 // Ends the run, the host gone: the report printed, what went wrong with the
 // records said, then the signal raised, or the day's game recorded and the
 // status returned.
-int Finish(const Outcome& outcome, DailyRun* daily, const records::Keeper* keeper,
+int Finish(const Outcome& outcome, DailyRun* daily, records::Keeper* keeper,
            const ProgramInfo& info) {
   if (!outcome.report.empty()) std::cerr << outcome.report << "\n";
   if (outcome.signal != 0) {
-    PrintNotes(keeper, info);
+    FinishRecords(keeper, info);
     std::signal(outcome.signal, SIG_DFL);
     std::raise(outcome.signal);
     return tk::ExitBySignal(outcome.signal);
   }
   if (daily != nullptr) daily->End(std::cout);
-  PrintNotes(keeper, info);
+  FinishRecords(keeper, info);
   return outcome.status;
 }
 

@@ -326,6 +326,8 @@ tk::ResultSink Keeper::Sink() {
   tk::ResultSink sink;
   if (game_ == Game::kValdor) {
     sink.deal = [this](const tk::DealResult& result) { Keep(result); };
+    sink.resumed = [this](std::int64_t deal) { Resumed(deal); };
+    sink.settled = [this](std::int64_t deal) { Settled(deal); };
   } else {
     sink.word = [this](const tk::WordResult& result) { Keep(result); };
   }
@@ -341,6 +343,30 @@ void Keeper::Note(std::vector<std::string> lines) {
 }
 
 void Keeper::Keep(const tk::DealResult& result) {
+  Finish();
+  if (result.won) {
+    Save(result);
+  } else {
+    pending_ = result;
+  }
+}
+
+void Keeper::Resumed(std::int64_t deal) {
+  if (pending_ && pending_->deal == deal) pending_.reset();
+}
+
+void Keeper::Settled(std::int64_t deal) {
+  if (pending_ && pending_->deal == deal) Finish();
+}
+
+void Keeper::Finish() {
+  if (!pending_) return;
+  const tk::DealResult result = *pending_;
+  pending_.reset();
+  Save(result);
+}
+
+void Keeper::Save(const tk::DealResult& result) {
   if (!file_) {
     if (!offReason_.empty()) Note({"records are off: " + offReason_});
     return;

@@ -86,8 +86,16 @@ class Keeper {
   // word's hit counts added).
   std::optional<Daily> daily;
 
+  // A won game is saved at once. A lost one waits until its end screen is
+  // left without a resume (Settled), the next game ends or the run does
+  // (Finish), since a resume takes it back.
   void Keep(const tk::DealResult& result);
+  void Resumed(std::int64_t deal);
+  void Settled(std::int64_t deal);
   void Keep(const tk::WordResult& result);
+  // Saves the lost game still waiting; call once the game has ended, by
+  // any way out, before printing the notes.
+  void Finish();
 
   // The lines to print after the game, each once, in order.
   const std::vector<std::string>& Notes() const { return notes_; }
@@ -96,11 +104,13 @@ class Keeper {
 
  private:
   void Note(std::vector<std::string> lines);
+  void Save(const tk::DealResult& result);
 
   Game game_;
   std::optional<RecordsFile> file_;
   std::string offReason_;
   std::optional<std::uint64_t> seed_;
+  std::optional<tk::DealResult> pending_;
   std::vector<std::string> notes_;
   std::size_t saved_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,8 @@ EM_JS(void, records_register, (const char* name, int game), {
     return UTF8ToString(_records_page_figures(game));
   };
   window.RecordsPage.attach(UTF8ToString(name), tables, figures);
+  window.addEventListener(
+      "pagehide", function() { _records_page_leave(); });
 });
 
 std::string Key(records::Game game) {
@@ -127,6 +130,54 @@ void Keep(records::Game game, const Entry& entry) {
   }
 }
 
+// A lost VALDOR game at its end screen, by its deal number: saved when
+// the screen is left without a resume, or the page is left; dropped when it
+// is resumed.
+struct PendingDeal {
+  std::int64_t number = 0;
+  records::Deal deal;
+};
+
+std::optional<PendingDeal>& Pending() {
+  static std::optional<PendingDeal> pending;
+  return pending;
+}
+
+void SavePending() {
+  if (!Pending()) return;
+  const records::Deal deal = Pending()->deal;
+  Pending().reset();
+  Keep(records::Game::kValdor, deal);
+}
+
+// The sink of VALDOR's games, each kept as `make` makes its record.
+tk::ResultSink DealSink(std::function<records::Deal(const tk::DealResult&)> make) {
+  tk::ResultSink sink;
+  sink.deal = [make](const tk::DealResult& result) {
+    SavePending();
+    if (result.won) {
+      Keep(records::Game::kValdor, make(result));
+    } else {
+      Pending() = PendingDeal{result.deal, make(result)};
+    }
+  };
+  sink.resumed = [](std::int64_t deal) {
+    if (Pending() && Pending()->number == deal) Pending().reset();
+  };
+  sink.settled = [](std::int64_t deal) {
+    if (Pending() && Pending()->number == deal) SavePending();
+  };
+  return sink;
+}
+
+// The stored book with the game waiting at its end screen: it counts, as
+// on the screen, though it is not saved until it is left.
+std::optional<records::Book> Shown(records::Game game) {
+  std::optional<records::Book> book = LoadStored(game);
+  if (book && game == records::Game::kValdor && Pending()) records::Add(*book, Pending()->deal);
+  return book;
+}
+
 std::string& Scratch() {
   static std::string text;
   return text;
@@ -136,18 +187,23 @@ std::string& Scratch() {
 
 extern "C" {
 
+// The page is being left: the game waiting at its end screen is saved.
+EMSCRIPTEN_KEEPALIVE void records_page_leave() {
+  SavePending();
+}
+
 // The figures of game 0 (VALDOR) or 1 (ZEPHOR) for the page: the tables
 // as text (the guess distribution left to the page's chart), and as JSON.
 EMSCRIPTEN_KEEPALIVE const char* records_page_tables(int game) {
-  const records::Game which = game == 0 ? records::Game::kValdor : records::Game::kZephor;
-  const std::optional<records::Book> book = LoadStored(which);
+  const std::optional<records::Book> book =
+      Shown(game == 0 ? records::Game::kValdor : records::Game::kZephor);
   Scratch() = book ? records::Tables(*book, false) : "Records are off.\n";
   return Scratch().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* records_page_figures(int game) {
-  const records::Game which = game == 0 ? records::Game::kValdor : records::Game::kZephor;
-  const std::optional<records::Book> book = LoadStored(which);
+  const std::optional<records::Book> book =
+      Shown(game == 0 ? records::Game::kValdor : records::Game::kZephor);
   Scratch() = book ? records::FiguresJson(*book) : "{}";
   return Scratch().c_str();
 }
@@ -157,35 +213,30 @@ namespace records {
 
 tk::ResultSink WebSink(Game game) {
   records_register(std::string(GameName(game)).c_str(), game == Game::kValdor ? 0 : 1);
-  tk::ResultSink sink;
   if (game == Game::kValdor) {
-    sink.deal = [](const tk::DealResult& result) {
-      Keep(Game::kValdor, DealFrom(result, Today(), std::nullopt));
-    };
-  } else {
-    sink.word = [](const tk::WordResult& result) {
-      Keep(Game::kZephor, WordFrom(result, Today()));
-    };
+    return DealSink(
+        [](const tk::DealResult& result) { return DealFrom(result, Today(), std::nullopt); });
   }
+  tk::ResultSink sink;
+  sink.word = [](const tk::WordResult& result) { Keep(Game::kZephor, WordFrom(result, Today())); };
   return sink;
 }
 
 tk::ResultSink WebDailySink(Game game, Daily daily) {
-  tk::ResultSink sink;
   if (game == Game::kValdor) {
-    sink.deal = [daily](const tk::DealResult& result) {
+    return DealSink([daily](const tk::DealResult& result) {
       Deal deal = DealFrom(result, Today(), tk::DailyDealSeed(static_cast<int>(daily.day)));
       deal.daily = daily;
-      Keep(Game::kValdor, deal);
-    };
-  } else {
-    sink.word = [daily](const tk::WordResult& result) {
-      Word word = WordFrom(result, Today());
-      word.daily = daily;
-      word.daily->hits = result.hits;
-      Keep(Game::kZephor, word);
-    };
+      return deal;
+    });
   }
+  tk::ResultSink sink;
+  sink.word = [daily](const tk::WordResult& result) {
+    Word word = WordFrom(result, Today());
+    word.daily = daily;
+    word.daily->hits = result.hits;
+    Keep(Game::kZephor, word);
+  };
   return sink;
 }
 

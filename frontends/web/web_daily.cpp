@@ -61,6 +61,11 @@ void DailyPage::Prepare(tk::GameOptions& game) {
     if (keep) keep(word);
     Settled(tk::DailyResultOf(word));
   };
+  // A lost game resumed no longer counts until it ends again.
+  game.results.resumed = [this, keep = std::move(game.results.resumed)](std::int64_t deal) {
+    if (keep) keep(deal);
+    settled_.reset();
+  };
 }
 
 void DailyPage::Settled(const tk::DailyResult& result) {

@@ -9,6 +9,7 @@ Exits with 77 (skipped) when tmux is not installed.
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -98,6 +99,33 @@ class Valdor(unittest.TestCase):
             pane.send_keys("q")
             self.assertEqual(pane.wait_exit(), 0)
             self.assertEqual(json.loads(records(VALDOR, data, "--json").stdout)["games"], 3)
+
+    def test_a_game_left_at_its_end_screen_by_a_closed_terminal_is_kept(self):
+        with Session() as tmux, tempfile.TemporaryDirectory() as data:
+            pane = start(tmux, VALDOR, data)
+            pane.wait_for("Valdorette")
+            pane.send_keys("x")
+            pane.wait_for("What is your move")
+            pane.send_keys("q", "Enter")
+            pane.wait_for("Hit R to resume last game")
+            # The terminal closed: the hang-up the program gets.
+            os.kill(pane.program_pid(), signal.SIGHUP)
+            self.assertEqual(pane.wait_exit(), 128 + signal.SIGHUP)
+            figures = json.loads(records(VALDOR, data, "--json").stdout)
+            self.assertEqual((figures["games"], figures["won"]), (1, 0))
+
+            # Resumed, then ended by a hang-up in play: it no longer counts.
+            pane = start(tmux, VALDOR, data)
+            pane.wait_for("Valdorette")
+            pane.send_keys("x")
+            pane.wait_for("What is your move")
+            pane.send_keys("q", "Enter")
+            pane.wait_for("Hit R to resume last game")
+            pane.send_keys("r")
+            pane.wait_for(lambda t: "Hit R to resume" not in t and "What is your move" in t)
+            os.kill(pane.program_pid(), signal.SIGHUP)
+            self.assertEqual(pane.wait_exit(), 128 + signal.SIGHUP)
+            self.assertEqual(json.loads(records(VALDOR, data, "--json").stdout)["games"], 1)
 
     def test_without_a_home_the_game_plays_and_says_once_records_are_off(self):
         with Session() as tmux, tempfile.TemporaryDirectory() as data:

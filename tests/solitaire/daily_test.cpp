@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Daily {
     options.results.deal = [this](const tk::DealResult& deal) {
       results.push_back(tk::DailyResultOf(deal));
     };
+    // A resume takes the game's end back: it counts when it ends again.
+    options.results.resumed = [this](std::int64_t) { results.pop_back(); };
     return options;
   }
 };

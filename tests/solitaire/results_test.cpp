@@ -2,10 +2,12 @@
 // the session statistics, once, with its figures; a resumed game not at all.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "rig.h"
+#include "solitaire/solver.h"
 
 namespace {
 
@@ -13,46 +15,58 @@ using solitaire_test::Rig;
 using solitaire_test::RigOptions;
 using solitaire_test::Step;
 
+// What the game told, in order: "lost 1" for deal 1 lost, "won 2",
+// "resumed 1", "settled 1".
 struct Reports {
   std::vector<tk::DealResult> deals;
+  std::vector<std::string> events;
   tk::ResultSink Sink() {
     tk::ResultSink sink;
-    sink.deal = [this](const tk::DealResult& result) { deals.push_back(result); };
+    sink.deal = [this](const tk::DealResult& result) {
+      deals.push_back(result);
+      events.push_back((result.won ? "won " : "lost ") + std::to_string(result.deal));
+    };
+    sink.resumed = [this](std::int64_t deal) {
+      events.push_back("resumed " + std::to_string(deal));
+    };
+    sink.settled = [this](std::int64_t deal) {
+      events.push_back("settled " + std::to_string(deal));
+    };
     return sink;
   }
 };
 
 struct ReportCase {
   const char* keys;
-  std::vector<std::int64_t> deals;  // the numbers of the games reported, in order
+  std::vector<std::string> events;
 };
 
-TEST(Results, ALostGameCountsWhenLeftAndNotWhenResumed) {
+TEST(Results, AGameCountsAtItsEndAndAResumeTakesItBack) {
   const ReportCase cases[] = {
-      // At the end screen: not yet, the player may still resume it.
-      {"Q{Enter}", {}},
-      {"Q{Enter}N", {1}},
-      {"Q{Enter}Q", {1}},
-      {"Q{Enter}R", {}},
-      {"Q{Enter}RQ{Enter}N", {1}},
-      {"Q{Enter}NQ{Enter}N", {1, 2}},
-      {"Q{Enter}RQ{Enter}NQ{Enter}RQ{Enter}N", {1, 2}},
+      // At the end screen: counted, as the session statistics count it.
+      {"Q{Enter}", {"lost 1"}},
+      {"Q{Enter}N", {"lost 1", "settled 1"}},
+      {"Q{Enter}Q", {"lost 1", "settled 1"}},
+      {"Q{Enter}R", {"lost 1", "resumed 1"}},
+      {"Q{Enter}RQ{Enter}N", {"lost 1", "resumed 1", "lost 1", "settled 1"}},
+      {"Q{Enter}NQ{Enter}N", {"lost 1", "settled 1", "lost 2", "settled 2"}},
+      {"Q{Enter}RQ{Enter}NQ{Enter}RQ{Enter}N",
+       {"lost 1", "resumed 1", "lost 1", "settled 1", "lost 2", "resumed 2", "lost 2",
+        "settled 2"}},
   };
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.keys);
     Reports reports;
     Rig rig(RigOptions{}, reports.Sink());
     rig.RunProgram(c.keys);
-    std::vector<std::int64_t> deals;
+    EXPECT_EQ(reports.events, c.events);
     for (const tk::DealResult& d : reports.deals) {
-      deals.push_back(d.deal);
-      EXPECT_FALSE(d.won);
       EXPECT_EQ(d.cardsLeft, 52);
       EXPECT_EQ(d.score, 0);
       EXPECT_EQ(d.reshufflesUsed, 0);
       EXPECT_FALSE(d.hintsUsed);
+      EXPECT_FALSE(d.undoUsed);
     }
-    EXPECT_EQ(deals, c.deals);
   }
 }
 
@@ -94,6 +108,21 @@ TEST(Results, AGameWithAHintSaysSo) {
   ASSERT_EQ(reports.deals.size(), 2u);
   EXPECT_TRUE(reports.deals[0].hintsUsed);
   EXPECT_FALSE(reports.deals[1].hintsUsed) << "a new game starts without hints";
+}
+
+TEST(Results, AGameWithAMoveUndoneSaysSo) {
+  tk::Random random;
+  const solitaire::Position deal = solitaire::DealFromSeed(1, random);
+  const std::vector<solitaire::LineStep> line = solitaire::Solve(deal, random).line;
+  ASSERT_FALSE(line.empty());
+  Reports reports;
+  RigOptions options;
+  options.undo = true;
+  Rig rig(options, reports.Sink());
+  rig.RunProgram(solitaire::LineKeys({line.front()}) + "U{Enter}Q{Enter}NQ{Enter}N");
+  ASSERT_EQ(reports.deals.size(), 2u);
+  EXPECT_TRUE(reports.deals[0].undoUsed);
+  EXPECT_FALSE(reports.deals[1].undoUsed) << "a new game starts without undo";
 }
 
 }  // namespace

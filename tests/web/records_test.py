@@ -122,6 +122,34 @@ class Valdor(RecordsPage):
         self.assertIn("  Games played                 0      Current streak               0",
                       self.tables().split("\n"))
 
+    def test_a_game_at_its_end_screen_counts_and_is_kept_when_the_page_is_left(self):
+        self.open("valdor.html?seed=7")
+        chrome.evaluate("localStorage.clear()")
+        chrome.wait_for("screenText().includes('VALDOR/B') || "
+                        "screenText().includes('Press any key to begin')", what="the title")
+        chrome.press("x")
+        self.wait_text("What is your move")
+        chrome.press("Q", "Enter")
+        self.wait_text("Hit R to resume last game")
+        # Counted on the screen and in the tables, not yet stored: R may
+        # still take it back.
+        self.assertIn("  Games played                 1      Current streak               0",
+                      self.tables().split("\n"))
+        self.assertIsNone(self.stored("valdor"))
+        chrome.press("R")
+        self.wait_text("What is your move")
+        self.click("records")
+        self.click("records")
+        self.assertIn("  Games played                 0      Current streak               0",
+                      self.tables().split("\n"))
+        chrome.press("Q", "Enter")
+        self.wait_text("Hit R to resume last game")
+        # Left at the end screen: a reload keeps it.
+        self.open("valdor.html")
+        self.assertEqual(len(self.stored("valdor")["games"]), 1)
+        self.assertIn("  Games played                 1      Current streak               0",
+                      self.tables().split("\n"))
+
     def test_damaged_records_are_kept_aside_and_the_player_told(self):
         self.open("valdor.html?seed=7")
         chrome.evaluate("localStorage.clear(); "

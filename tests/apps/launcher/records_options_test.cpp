@@ -132,6 +132,38 @@ TEST_F(RecordsOptions, RecordsPrintsTheTablesOrJsonOfTheFile) {
   EXPECT_NE(none.out.find("  Games played                 0"), std::string::npos) << none.out;
 }
 
+TEST_F(RecordsOptions, ALostGameAtItsEndScreenIsSavedWhenTheRunEnds) {
+  // As when a player closes the terminal at "Hit R to resume": the game
+  // counted and is kept; one resumed and never ended again is not.
+  const std::string file = folder_ + "/mine.json";
+  struct Case {
+    bool resumed;
+    std::size_t kept;
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+    std::remove(file.c_str());
+    std::vector<std::string> args = {"valdor", "--headless", "--records-file", file};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    launcher::ProgramInfo info;
+    info.name = "valdor";
+    info.title = "a test program";
+    info.records = records::Game::kValdor;
+    testing::internal::CaptureStdout();
+    const int status = launcher::Run(static_cast<int>(argv.size()), argv.data(), info,
+                                     [&](tk::Machine&, const tk::GameOptions& options) {
+                                       tk::DealResult lost;
+                                       lost.deal = 1;
+                                       lost.cardsLeft = 40;
+                                       options.results.deal(lost);
+                                       if (c.resumed) options.results.resumed(1);
+                                     });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(records::Parse(ReadText(file), records::Game::kValdor).book.deals.size(), c.kept);
+  }
+}
+
 TEST_F(RecordsOptions, JsonAloneIsRefused) {
   const Outcome run = RunValdor({"--json"});
   EXPECT_EQ(run.status, 2);

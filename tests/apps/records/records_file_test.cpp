@@ -402,7 +402,11 @@ TEST(RecordsFile, AKillAtAnyMomentLeavesAWholeFileWithEveryGameSaved) {
 TEST(RecordsFile, TwoProgramsEndingGamesAtOnceLoseNone) {
   Folder folder;
   const std::string path = folder / "valdor.json";
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kRounds = 40;  // a sanitized program forks and ends slowly
+#else
   constexpr int kRounds = 200;
+#endif
   constexpr int kGamesEach = 3;
   for (int round = 0; round < kRounds; ++round) {
     int go[2];
@@ -471,10 +475,69 @@ TEST(RecordsKeeper, SaysOnceThatRecordsAreOff) {
   const tk::ResultSink sink = keeper.Sink();
   ASSERT_TRUE(sink.deal);
   EXPECT_FALSE(sink.word);
-  sink.deal(tk::DealResult{});
-  sink.deal(tk::DealResult{});
+  tk::DealResult won;
+  won.won = true;
+  sink.deal(won);
+  sink.deal(won);
+  keeper.Finish();
   EXPECT_EQ(keeper.Notes(), std::vector<std::string>{"records are off: no HOME to keep them in"});
   EXPECT_EQ(keeper.saved(), 0u);
+}
+
+// The games in the file after each step of a run: a lost game waits at
+// its end screen, since a resume takes it back.
+TEST(RecordsKeeper, ALostGameIsSavedOnceItsEndScreenIsLeftOrTheRunEnds) {
+  struct Step {
+    const char* what;                 // "lost N", "won N", "resumed N", "finish"
+    std::vector<std::int64_t> saved;  // the deals in the file after it
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"lost then the end of the run", {{"lost 1", {}}, {"finish", {1}}}},
+      {"lost then left", {{"lost 1", {}}, {"settled 1", {1}}, {"finish", {1}}}},
+      {"won, then left", {{"won 1", {1}}, {"settled 1", {1}}, {"finish", {1}}}},
+      {"won at once", {{"won 1", {1}}, {"finish", {1}}}},
+      {"resumed, then lost again",
+       {{"lost 1", {}}, {"resumed 1", {}}, {"lost 1", {}}, {"finish", {1}}}},
+      {"resumed, then won", {{"lost 1", {}}, {"resumed 1", {}}, {"won 1", {1}}, {"finish", {1}}}},
+      {"lost, then the next game",
+       {{"lost 1", {}}, {"lost 2", {1}}, {"won 3", {1, 2, 3}}, {"finish", {1, 2, 3}}}},
+      {"resumed and never ended", {{"lost 1", {}}, {"resumed 1", {}}, {"finish", {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    const std::string path = folder / "valdor.json";
+    records::Keeper keeper(Game::kValdor, path, "", std::nullopt);
+    const tk::ResultSink sink = keeper.Sink();
+    for (const Step& step : c.steps) {
+      const std::string what = step.what;
+      const std::size_t space = what.find(' ');
+      const std::string verb = what.substr(0, space);
+      const std::int64_t deal = space == std::string::npos ? 0 : std::stoll(what.substr(space));
+      if (verb == "finish") {
+        keeper.Finish();
+      } else if (verb == "resumed") {
+        sink.resumed(deal);
+      } else if (verb == "settled") {
+        sink.settled(deal);
+      } else {
+        tk::DealResult result;
+        result.deal = deal;
+        result.won = verb == "won";
+        sink.deal(result);
+      }
+      std::vector<std::int64_t> saved;
+      if (!step.saved.empty() || ReadText(path) != "") {
+        for (const records::Deal& d : DealsIn(path)) saved.push_back(d.deal);
+      }
+      EXPECT_EQ(saved, step.saved) << "after " << step.what;
+    }
+    EXPECT_TRUE(keeper.Notes().empty()) << Joined(keeper.Notes());
+  }
 }
 
 TEST(RecordsKeeper, KeepsWhatTheGameReportsWithTheDayOfADailyGame) {
