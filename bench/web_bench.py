@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Figures of the web build, each beside its target:
 
-    bench/web_bench.py build/web/site
+    bench/web_bench.py [--update-docs] build/web/site
+
+(--update-docs also writes them into docs/BENCHMARKS.md)
 
 - the size of each game's .wasm and .js, and gzipped (what a server that
   compresses sends);
@@ -28,6 +30,7 @@ so it is shown with its verdict and does not fail the run.
 
 import gzip
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -35,6 +38,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser import Browser, SiteServer  # noqa: E402
+
+import docs_figures  # noqa: E402
 
 GAMES = ("zephor", "valdor")
 TARGETS = {
@@ -181,10 +186,43 @@ def idle_seconds(chrome, server):
     return tuple(after[name] - before[name] for name in ("ScriptDuration", "TaskDuration"))
 
 
+def write_docs(rows):
+    """The web block of docs/BENCHMARKS.md, from the rows printed."""
+    value = {name.strip(): text for name, text, *_ in rows}
+    lines = ["Measured on the web preset's build (%s):" % docs_figures.measured_on(), "",
+             "| game | `.wasm` + `.js` | gzipped | first frame (median, slowest) "
+             "| script time over %g s at a key wait | main thread busy |" % IDLE_SECONDS,
+             "|---|---|---|---|---|---|"]
+    for game in GAMES:
+        slowest = value["(slowest of %d loads) %s" % (LOADS, game)]
+        idle = ["", ""]
+        if game == "zephor":
+            idle = [value["script time, %g s at a key wait" % IDLE_SECONDS],
+                    value["(main thread busy)"]]
+        lines.append("| `%s` | %s | %s | %s, %s | %s | %s |" % (
+            game, value["%s .wasm + .js" % game], value["%s gzipped" % game],
+            value["%s first frame" % game], slowest, idle[0], idle[1]))
+    lines += ["", "The renderer processes' CPU time over %g s at a key wait (target at most %.2f s), "
+              "and the floor under it, a bare canvas blinking one cell:" % (
+                  IDLE_SECONDS, TARGETS["renderer"]), "",
+              "| page | renderer CPU |", "|---|---|"]
+    for what, *_ in WAITS:
+        lines.append("| %s | %s |" % (what, value["renderer CPU, %s" % what]))
+    lines.append("| a bare canvas blinking one cell | %s |"
+                 % value["(a bare canvas blinking one cell)"])
+    # An empty cell as "| |".
+    lines = [re.sub(r"\|(?=  +\|)  +", "| ", row) for row in lines]
+    docs_figures.replace_block("web", "\n".join(lines))
+    print("written into %s" % docs_figures.DOCS)
+
+
 def main():
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    update = "--update-docs" in arguments
+    arguments = [a for a in arguments if a != "--update-docs"]
+    if len(arguments) != 1:
         sys.exit(__doc__)
-    site = os.path.abspath(sys.argv[1])
+    site = os.path.abspath(arguments[0])
     rows = []
     for game in GAMES:
         raw, packed = sizes(site, game)
@@ -200,7 +238,7 @@ def main():
             worst = max(times)
             rows.append(("%s first frame" % game, "%.0f ms" % statistics.median(times),
                          "<= %g ms" % TARGETS["frame"], worst <= TARGETS["frame"]))
-            rows.append(("  (slowest of %d loads)" % LOADS, "%.0f ms" % worst, "", True))
+            rows.append(("  (slowest of %d loads) %s" % (LOADS, game), "%.0f ms" % worst, "", True))
         script, busy = idle_seconds(chrome, server)
         rows.append(("script time, %g s at a key wait" % IDLE_SECONDS, "%.3f s" % script,
                      "<= %.2f s" % TARGETS["idle"], script <= TARGETS["idle"]))
@@ -225,6 +263,8 @@ def main():
             failed = True
         print("  %-44s %10s   %-12s %s" % (name, value, ("target " + target) if target else "",
                                            verdict))
+    if update:
+        write_docs(rows)
     return 1 if failed else 0
 
 

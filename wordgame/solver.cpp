@@ -65,6 +65,9 @@ double OneStep(const Outcomes& o, bool isWord) {
   return total;
 }
 
+// The most words left at which a hint keeps the bound on guesses.
+constexpr std::size_t kBoundedUpTo = 400;
+
 // The difficulty of a word in tenths: every rating is a sum of tenths, and
 // sums of whole numbers are exact in any order.
 std::uint32_t Tenths(float difficulty) {
@@ -597,7 +600,11 @@ Solver::Choice Solver::Next(const Clues& clues, std::span<const int> candidates)
     }
   }
   // Past the bound (a player's own guesses) there is none left to keep.
-  const int left = tuning_.mostGuesses > 0
+  // Sets of more words than the bound is kept for are only met after a
+  // player's own guesses (the opening table's choices keep it): the
+  // cautious player's worst cases for them would cost more than the rest
+  // of the hint.
+  const int left = tuning_.mostGuesses > 0 && candidates.size() <= kBoundedUpTo
                        ? std::max(0, tuning_.mostGuesses - static_cast<int>(clues.size()))
                        : 0;
   return Best(candidates, left);

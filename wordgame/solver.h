@@ -50,7 +50,7 @@ class Solver {
     // opening table, it can afford to look further ahead.
     int openingDepth = 3;
     int openingShortlist = 8;
-    std::size_t openingDeeperUpTo = 400;
+    std::size_t openingDeeperUpTo = 1000;
     // Take the choices at the start of a game from the opening table built
     // into the program, when it was made from the same words and this
     // tuning; otherwise every choice is worked out when it is asked for.

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <utility>
 
+#include "toolkit/exit_status.h"
+
 namespace launcher {
 
 tk::Date LocalToday() {
@@ -21,7 +23,7 @@ std::optional<int> DailyRun::Begin(std::optional<tk::Date> date, tk::GameOptions
   const std::optional<int> day = tk::DailyNumber(date_);
   if (!day) {
     err << program_ << ": " << tk::BeforeFirstDayMessage(date_) << "\n";
-    return 2;
+    return tk::kExitUsage;
   }
   day_ = *day;
   if (played_) {
@@ -30,7 +32,7 @@ std::optional<int> DailyRun::Begin(std::optional<tk::Date> date, tk::GameOptions
           << program_ << ": day " << day_ << " (" << tk::DateText(date_)
           << ") is played; the next daily game comes the day after\n";
       out.flush();
-      return 0;
+      return tk::kExitSuccess;
     }
   }
   game.dailyDay = day_;

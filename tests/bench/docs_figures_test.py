@@ -87,7 +87,8 @@ class DocsFigures(unittest.TestCase):
     def test_the_docs_have_every_block_the_scripts_write(self):
         with open(DOCS, encoding="utf-8") as f:
             docs = f.read()
-        for name in ("terminal", "window", "valdor solver", "zephor solver", "zephor hints"):
+        for name in ("terminal", "window", "web", "valdor solver", "zephor solver",
+                     "zephor hints"):
             with self.subTest(block=name):
                 self.assertRegex(docs, r"(?m)^<!-- figures: %s\b.*-->$" % name)
                 self.assertRegex(docs, r"(?m)^<!-- end of figures: %s -->$" % name)

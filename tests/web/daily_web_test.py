@@ -79,10 +79,10 @@ def native(program, keys, date=DATE):
     return done.stdout
 
 
-def native_screen(program, keys):
+def native_screen(program, keys, date=DATE):
     """The screen of that run: its first 25 lines (the result line of a day
     settled follows them)."""
-    return "\n".join(native(program, keys).split("\n")[:25]) + "\n"
+    return "\n".join(native(program, keys, date).split("\n")[:25]) + "\n"
 
 
 class DailyPage(unittest.TestCase):
@@ -162,6 +162,26 @@ class DailyPage(unittest.TestCase):
         self.assertTrue(line.startswith("VALDOR day 359 - lost, score "), line)
         self.assertEqual(chrome.evaluate("dailyLine()"), line)
         self.assertIn(line, screen())
+
+    def test_the_days_of_a_table_of_dates_are_the_same_as_the_desktop_programs(self):
+        # The first day, the end of a year, a leap day, the last day before
+        # the words come round again and the first day after.
+        words = daily_rule.read_words(os.path.join(SITE, "ZEPHOR.DAT"))
+        for date in ("2026-01-01", "2026-12-31", "2027-01-01", "2028-02-29", "2041-05-09",
+                     "2041-05-10"):
+            with self.subTest(date=date):
+                day = daily_rule.day_number(date)
+                self.open("zephor.html?daily&date=%s&mute" % date)
+                self.wait_text("ZYGOTE")
+                self.press("x", "F10", "Y")
+                self.wait_text("The word is " + daily_rule.word_of_day(day, words))
+                self.assertEqual(wait_settled(), native_screen("zephor", "x{F10}Y", date))
+                self.open("valdor.html?daily&date=%s&mute" % date)
+                chrome.wait_for("screenText().includes('VALDOR/B') || "
+                                "screenText().includes('Press any key')", what="the title")
+                self.press("x")
+                self.wait_text("What is your move")
+                self.assertEqual(wait_settled(), native_screen("valdor", "x", date))
 
     def test_the_seed_of_the_deal_is_the_rules(self):
         # valdor --seed S deals day 359's cards, S from the rule.

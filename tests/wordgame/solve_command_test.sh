@@ -68,6 +68,10 @@ if [ -w /dev/full ]; then
   got=$?
   [ "$got" -eq 1 ] || { echo "FAIL --solve into /dev/full: status $got, want 1"; failed=1; }
   grep -q 'cannot write the report' errors.txt || { echo "FAIL no message"; cat errors.txt; failed=1; }
+  "$zephor" --solve-all >/dev/full 2>errors.txt
+  got=$?
+  [ "$got" -eq 1 ] || { echo "FAIL --solve-all into /dev/full: status $got, want 1"; failed=1; }
+  grep -q 'cannot write the report' errors.txt || { echo "FAIL no message"; cat errors.txt; failed=1; }
 fi
 # The current folder's damaged word file is the one found first.
 printf 'ABACUS' >ZEPHOR.DAT
