@@ -166,7 +166,7 @@ class Zephor {
   tk::ScreenImage helpPage2_{};
   tk::ScreenImage helpPage3_{};
   tk::ScreenImage savedScreen_{};
-  // Built at the first hint: the table of all pairs takes a moment.
+  // Made at the first hint (in under a millisecond) and kept.
   std::unique_ptr<Solver> solver_;
 
   // What the game waits for, as a pointer press sees it.

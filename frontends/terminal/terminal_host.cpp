@@ -799,8 +799,11 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
   const auto keysUpTo = [&](std::size_t end) {
     for (; next < end; ++next) machine.Input(decoded.keys[next]);
   };
+  // Without pointer reporting asked for, a report that comes all the same
+  // (left on by a program before) is not the player's press.
   for (const TerminalPress& press : decoded.presses) {
     keysUpTo(press.keysBefore);
+    if (!pointerOn) continue;
     if (const auto cell = ScreenCellAt(termRows, termCols, press.at)) machine.Input(*cell);
   }
   keysUpTo(decoded.keys.size());

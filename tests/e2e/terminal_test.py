@@ -288,6 +288,11 @@ class Pointer(unittest.TestCase):
             pane = start_probe(tmux, "--no-mouse")
             flags = pane.flags()
             self.assertEqual((flags["mouse_standard_flag"], flags["mouse_sgr_flag"]), (0, 0))
+            # A report that comes all the same is no press of the player's.
+            pane.click(7, 20)
+            pane.send_keys("a")
+            pane.wait_for("#1    (97,30)")
+            self.assertNotIn("Press: ", pane.text())
 
 
 class Pacing(unittest.TestCase):
