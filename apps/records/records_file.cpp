@@ -1,6 +1,7 @@
 #include "apps/records/records_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -200,8 +202,31 @@ WriteCalls SystemCalls() {
           [](int fd) { return ::fsync(fd); }};
 }
 
+namespace {
+
+// A records file that is a link (into a folder of dotfiles, say) is
+// replaced where the link leads, so the link stays.
+std::string LinkTarget(std::string path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  if (char* resolved = realpath(path.c_str(), nullptr)) {
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+  }
+  // A link to a file not made yet: where it leads, beside the link when
+  // that is relative.
+  std::string target(PATH_MAX, '\0');
+  const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+  target.resize(static_cast<std::size_t>(n));
+  return target.front() == '/' ? target : FolderOf(path) + "/" + target;
+}
+
+}  // namespace
+
 RecordsFile::RecordsFile(std::string path, Game game, WriteCalls calls)
-    : path_(std::move(path)), game_(game), calls_(std::move(calls)) {}
+    : path_(LinkTarget(std::move(path))), game_(game), calls_(std::move(calls)) {}
 
 RecordsFile::Got RecordsFile::ReadLocked(Book& book, std::vector<std::string>& notes) {
   std::string text;

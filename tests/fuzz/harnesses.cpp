@@ -14,6 +14,7 @@
 #include "drive.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/terminal/key_decoder.h"
+#include "toolkit/daily.h"
 #include "toolkit/keys.h"
 #include "wordgame/word_file.h"
 
@@ -232,6 +233,8 @@ void CommandLine(std::span<const std::uint8_t> data) {
   launcher::ProgramInfo info;
   info.name = "fuzzed";
   info.title = "a program under the fuzzer";
+  // --daily and --date taken as a program with a daily game takes them.
+  info.dailyLine = tk::ZephorDailyLine;
   // A small game: a few keys read, the screen written.
   const int status = launcher::Run(static_cast<int>(args.size()), argv.data(), info,
                                    [](tk::Machine& machine, const tk::GameOptions&) {

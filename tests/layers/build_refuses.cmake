@@ -9,8 +9,12 @@ file(REMOVE_RECURSE ${TREE})
 set(copy ${TREE}/source)
 set(build ${TREE}/build)
 file(MAKE_DIRECTORY ${copy})
-foreach(entry CMakeLists.txt cmake toolkit frontends solitaire wordgame apps data tools)
-  file(COPY ${SOURCE}/${entry} DESTINATION ${copy})
+# Everything but the build folders and git's own.
+file(GLOB entries RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(entry IN LISTS entries)
+  if(NOT entry MATCHES "^(build.*|\\.git)$")
+    file(COPY ${SOURCE}/${entry} DESTINATION ${copy})
+  endif()
 endforeach()
 
 execute_process(

@@ -179,7 +179,6 @@ var WebPage = (function () {
   function onPointerDown(e) {
     if (e.button !== 0) return;
     const canvas = document.getElementById('screen');
-    if (canvas) canvas.focus();
     closePicker();
     const cell = cellAt(e.clientX, e.clientY);
     if (!cell) return;
@@ -501,13 +500,18 @@ var WebPage = (function () {
     if (help) help.textContent = text;
   }
 
-  window.addEventListener('DOMContentLoaded', function () {
+  // The page's layout is set before its first paint (this file comes after
+  // the page's elements), so nothing moves once it is shown.
+  function setUpPage() {
     if (window.location.protocol === 'file:') {
       showProblem('A browser loads the game only from a web server: serve this folder ' +
                   '(python3 -m http.server --bind 127.0.0.1 8000) and open http://127.0.0.1:8000/.');
     } else if ('serviceWorker' in navigator) {
-      // Keeps the site's files for playing with no network.
-      navigator.serviceWorker.register('sw.js').catch(function () {});
+      // Keeps the site's files for playing with no network; registered once
+      // the page has loaded, so its copies do not slow the first visit.
+      window.addEventListener('load', function () {
+        navigator.serviceWorker.register('sw.js').catch(function () {});
+      });
     }
     const canvas = document.getElementById('screen');
     if (canvas) canvas.addEventListener('pointerdown', onPointerDown);
@@ -534,7 +538,38 @@ var WebPage = (function () {
         if (e.detail > 0 && canvas) canvas.focus();
       });
     }
-  });
+  }
+  if (document.getElementById('screen')) setUpPage();
+  else window.addEventListener('DOMContentLoaded', setUpPage);
+  // The page is shown once the scripts before the game's have added what
+  // they add (the page calls this after them), or at the latest when it
+  // has loaded.
+  function show() {
+    const root = document.documentElement;
+    if (!root.classList.contains('setting-up')) return;
+    fit();
+    root.classList.remove('setting-up');
+    // The keys go to the canvas from the start (a hidden page takes no
+    // focus, so only now).
+    const canvas = document.getElementById('screen');
+    if (canvas) canvas.focus();
+  }
+  window.addEventListener('DOMContentLoaded', show);
+
+  // Loads the game's script once the page has been painted: the page's
+  // text and buttons are seen at once, and the program (its WebAssembly)
+  // follows.
+  function start(script) {
+    const load = function () {
+      const tag = document.createElement('script');
+      tag.src = script;
+      document.body.appendChild(tag);
+    };
+    // Two frames on: the first one has been painted by then.
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { setTimeout(load, 0); });
+    });
+  }
 
   // --- The daily game: the result line under the canvas with its Copy
   // button.
@@ -624,6 +659,8 @@ var WebPage = (function () {
     mapKey: mapKey,
     takeKey: takeKey,
     takePress: takePress,
+    show: show,
+    start: start,
     pick: pick,
     cellAt: cellAt,
     waitForKey: waitForKey,

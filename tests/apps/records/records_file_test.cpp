@@ -174,6 +174,22 @@ TEST(RecordsFile, WhatIsFoundDecidesBetweenReadingMovingAsideAndRecordsOff) {
   }
 }
 
+TEST(RecordsFile, AFileThatIsALinkIsWrittenWhereTheLinkLeads) {
+  Folder folder;
+  ASSERT_EQ(mkdir((folder / "dotfiles").c_str(), 0700), 0);
+  const std::string target = folder / "dotfiles/valdor.json";
+  const std::string link = folder / "valdor.json";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  std::vector<std::string> notes;
+  RecordsFile file(link, Game::kValdor);
+  ASSERT_TRUE(file.Add(Deal(2), notes));
+  ASSERT_TRUE(RecordsFile(link, Game::kValdor).Add(Deal(4), notes));
+  struct stat info {};
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+  EXPECT_EQ(DealsIn(target), (std::vector<records::Deal>{Deal(2), Deal(4)}));
+}
+
 TEST(RecordsFile, ASecondDamagedFileOnTheSameDayIsMovedBesideTheFirst) {
   Folder folder;
   const std::string path = folder / "zephor.json";
