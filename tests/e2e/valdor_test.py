@@ -8,6 +8,7 @@ pile 1). Exits with 77 (skipped) when tmux is not installed.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -163,6 +164,105 @@ class Pointer(unittest.TestCase):
             self.assertIn(PROMPT, screen.row_text(21))
             # The clicks that meant nothing typed nothing at the prompt.
             self.assertEqual(screen.row_text(21).strip(), PROMPT)
+
+
+class PointerGame(unittest.TestCase):
+    """A whole game from the title to the end screen with clicks alone: the
+    solver's winning line for the deal, each entry played by a click on what
+    the screen shows."""
+
+    SUIT_LETTERS = {"♥": "H", "♦": "D", "♣": "C", "♠": "S"}
+    PILE_ROWS = (6, 11, 16)
+
+    def piles(self, screen):
+        """The piles as drawn: (row, first column, card names bottom first).
+        A pile is a run of card-grey cells on its letters' row."""
+        found = []
+        for row in self.PILE_ROWS:
+            col = 1
+            while col <= 80:
+                if cell(screen, row, col).bg != GREY:
+                    col += 1
+                    continue
+                start = col
+                while col <= 80 and cell(screen, row, col).bg == GREY:
+                    col += 1
+                n = col - start - 4  # the face's four cells follow the letters
+                self.assertGreater(n, 0, "a pile at row %d column %d" % (row, start))
+                names = [rank + self.SUIT_LETTERS[suit]
+                         for rank, suit, _ in pile_cards(screen, row, start, n)]
+                found.append((row, start, names))
+        return found
+
+    def menu_word(self, screen, word):
+        text = screen.row_text(23)
+        self.assertIn(word, text)
+        return 24, text.index(word) + 1
+
+    def click(self, pane, row, col):
+        """A click on 1-based cell (row, col)."""
+        pane.click(row - 1, col - 1)
+
+    def test_a_whole_game_won_by_clicks_alone(self):
+        solved = subprocess.run([VALDOR, "--solve", "--seed", SEED], capture_output=True,
+                                text=True, check=True, timeout=60).stdout
+        line = re.search(r"^line:\s+x(\S+)$", solved, re.M).group(1)
+        entries = line.split("{Enter}")
+        self.assertEqual(entries[-1], "")
+        entries = entries[:-1]
+        self.assertEqual(entries.count("S"), 2, "the line reshuffles twice")
+        drawn = entries[entries.index("S", entries.index("S") + 1) + 1]
+        with Session() as tmux:
+            pane = start(tmux)
+            pane.wait_for(lambda t: HINT in t or PRESS in t)
+            self.click(pane, 3, 3)  # the title waits for any key
+            pane.wait_for(PROMPT)
+            # The rules page and back, by clicks.
+            board = pane.capture().text()
+            self.click(pane, *self.menu_word(pane.capture(), "(H)elp"))
+            pane.wait_for("<Hit any key to continue>")
+            self.click(pane, 12, 40)
+            pane.wait_for(lambda t: "How to play" not in t and PROMPT in t)
+            self.assertEqual(pane.text(), board)
+            covered_drawn = False
+            for entry in entries:
+                screen = pane.capture()
+                before = screen.text()
+                if entry == "S":
+                    self.click(pane, *self.menu_word(screen, "(S)huffle"))
+                else:
+                    at = [(row, col, names) for row, col, names in self.piles(screen)
+                          if entry in names]
+                    self.assertEqual(len(at), 1, "%s on the board:\n%s" % (entry, before))
+                    row, col, names = at[0]
+                    n = len(names)
+                    j = names.index(entry)
+                    if j == n - 1:
+                        # A top card: a click on its big face, below the letters.
+                        self.click(pane, row + 2, col + n + 1)
+                    else:
+                        # A covered card, at the draw: its own letter column.
+                        self.assertEqual(entry, drawn)
+                        covered_drawn = True
+                        self.click(pane, row + 1, col + j)
+                if entry == entries[-1]:
+                    break
+                # The entry is played once the board has changed and the
+                # prompt stands again with nothing typed after it.
+                pane.wait_for(lambda t: t != before and re.search(
+                    r"(What is your move|Enter a card to draw or move) *$",
+                    t.split("\n")[21]) is not None, timeout=10)
+                self.assertNotIn("can't be moved", pane.text())
+                self.assertNotIn("understand", pane.text())
+            self.assertTrue(covered_drawn, "the draw took a covered card")
+            pane.wait_for("Hit Q to return to DOS", timeout=10)
+            screen = pane.capture()
+            self.assertIn("You've won 1 game and lost 0 games", screen.row_text(9))
+            self.assertNotIn("Hit R to resume last game", screen.text())
+            # A click beside the choices does nothing; one on the quit line ends.
+            self.click(pane, 5, 5)
+            self.click(pane, 20, 29 + 5)
+            self.assertEqual(pane.wait_exit(), 0)
 
 
 class Help(unittest.TestCase):
