@@ -723,6 +723,7 @@ void Valdor::ReportGame() const {
   if (!results_.deal) return;
   tk::DealResult result;
   result.deal = deals_;
+  result.seed = seed_;
   result.won = Won(position_);
   result.score = stats_.gameScore;
   result.cardsLeft = position_.cardsLeft;

@@ -21,6 +21,8 @@ namespace tk {
 struct DealResult {
   // The number of the game in this run of the program, from 1.
   std::int64_t deal = 0;
+  // The fixed seed the run dealt from (--seed), if it had one.
+  std::optional<std::uint64_t> seed;
   bool won = false;
   int score = 0;
   int cardsLeft = 0;

@@ -537,7 +537,7 @@ Deal DealFrom(const tk::DealResult& result, const std::string& date,
               std::optional<std::uint64_t> seed) {
   Deal d;
   d.date = date;
-  d.seed = seed;
+  d.seed = seed ? seed : result.seed;
   d.deal = result.deal;
   d.won = result.won;
   d.score = result.score;

@@ -140,9 +140,10 @@ std::string Serialize(const Book& book);
 // daily game folded keeps its day and result, for the daily figures.
 void Fold(Book& book, std::size_t keep = kKeptGames);
 
-// The record of a counted game as the game reported it, ended on `date`.
+// The record of a counted game as the game reported it, ended on `date`;
+// `seed`, when given, in place of the seed the game reported.
 Deal DealFrom(const tk::DealResult& result, const std::string& date,
-              std::optional<std::uint64_t> seed);
+              std::optional<std::uint64_t> seed = std::nullopt);
 Word WordFrom(const tk::WordResult& result, const std::string& date);
 
 // Adds a game and folds the book to its bound.

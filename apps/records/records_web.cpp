@@ -214,8 +214,7 @@ namespace records {
 tk::ResultSink WebSink(Game game) {
   records_register(std::string(GameName(game)).c_str(), game == Game::kValdor ? 0 : 1);
   if (game == Game::kValdor) {
-    return DealSink(
-        [](const tk::DealResult& result) { return DealFrom(result, Today(), std::nullopt); });
+    return DealSink([](const tk::DealResult& result) { return DealFrom(result, Today()); });
   }
   tk::ResultSink sink;
   sink.word = [](const tk::WordResult& result) { Keep(Game::kZephor, WordFrom(result, Today())); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ TEST(Results, AGameCountsAtItsEndAndAResumeTakesItBack) {
     rig.RunProgram(c.keys);
     EXPECT_EQ(reports.events, c.events);
     for (const tk::DealResult& d : reports.deals) {
+      EXPECT_EQ(d.seed, std::optional<std::uint64_t>(1));
       EXPECT_EQ(d.cardsLeft, 52);
       EXPECT_EQ(d.score, 0);
       EXPECT_EQ(d.reshufflesUsed, 0);

@@ -93,6 +93,7 @@ class Valdor(RecordsPage):
         stored = self.stored("valdor")
         self.assertEqual(stored["format"], "textmode-games records")
         self.assertEqual([g["cardsLeft"] for g in stored["games"]], [52, 52])
+        self.assertEqual([g["seed"] for g in stored["games"]], [7, 7])
         # The figures of the page are the game's own: no chart for VALDOR.
         self.assertFalse(self.shown("records-chart"))
 

@@ -432,7 +432,7 @@ var WebPage = (function () {
     'QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM',
   ];
   const KEYBOARD_KEYS = [
-    { label: 'Backspace', code: 'Backspace', key: 'Backspace', wide: true },
+    { label: 'Backspace', code: 'Backspace', key: 'Backspace', wide: 'wider' },
     { label: 'Enter', code: 'Enter', key: 'Enter', wide: true },
     { label: 'Esc', name: 'Escape', code: 'Escape', key: 'Escape' },
     { label: 'F1 Help', code: 'F1', key: 'F1', wide: true },
@@ -459,7 +459,7 @@ var WebPage = (function () {
       button.type = 'button';
       button.textContent = k.label;
       if (k.name) button.setAttribute('aria-label', k.name);
-      if (k.wide) button.className = 'wide';
+      if (k.wide) button.className = k.wide === true ? 'wide' : k.wide;
       button.dataset.code = k.code;
       // The focus stays on the canvas, where a keyboard's keys go.
       button.addEventListener('pointerdown', function (e) { e.preventDefault(); });

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #endif
 #include "frontends/window/window_host.h"
 #include "solitaire/valdor.h"
+#include "toolkit/keys.h"
 #include "toolkit/machine.h"
 #include "wordgame/zephor.h"
 
@@ -196,6 +198,23 @@ TEST(WindowGames, ZephorShowsTheLettersTyped) {
   };
   w.Run(PlayZephor);
   EXPECT_EQ(step, 3);
+}
+
+// A pause counts the clock whatever is buffered: with a key waiting, the
+// window's waits still sleep between ticks instead of returning at once
+// (which would have the pause spin through its whole length).
+TEST(WindowGames, APauseWithAKeyBufferedSleeps) {
+  WindowGame w;
+  w.machine->PushKey(tk::KeyCode{'k', 37});
+  const std::clock_t cpuBefore = std::clock();
+  const auto wallBefore = std::chrono::steady_clock::now();
+  tk::PauseTicks(*w.machine, 18);  // about a second
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  const double cpu = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+  EXPECT_GE(wall, 0.9);
+  EXPECT_LT(cpu, 0.25 * wall) << "the pause used the processor for " << cpu << " s of " << wall;
+  EXPECT_EQ(w.machine->KeysBuffered(), 1U);  // the key is still there for the game
 }
 
 TEST(WindowGames, TheCursorBlinksInTimeWhileTheGameWaits) {
