@@ -35,6 +35,13 @@ for run in $(seq "$runs"); do
   DISPLAY=":$number" TEXTMODE_MUTE=1 "$bench" "$(date +%s%N)" | tee "$tmp/run$run" || status=1
 done
 if [ "$update" -eq 1 ]; then
+  # The program itself at its title: its peak resident set once it is shown.
+  DISPLAY=":$number" TEXTMODE_MUTE=1 "$build/bin/valdor" --window >/dev/null 2>&1 &
+  valdor=$!
+  sleep 2
+  awk '/^VmHWM:/ {printf "%.1f\n", $2 / 1024}' "/proc/$valdor/status" >"$tmp/program_rss" || true
+  kill "$valdor" 2>/dev/null || true
+  wait "$valdor" 2>/dev/null || true
   BENCH_DIR="$(dirname "$0")" python3 - "$tmp" "$runs" <<'PY'
 import os, re, sys
 sys.path.insert(0, os.environ["BENCH_DIR"])
@@ -53,6 +60,10 @@ for run in range(1, runs + 1):
                     figures[name].append(float(value.group(1)))
 if any(len(values) != runs for values in figures.values()):
     sys.exit("window_bench.sh: a run printed no figure: nothing written")
+with open(os.path.join(folder, "program_rss")) as f:
+    program_rss = f.read().strip()
+if not program_rss:
+    sys.exit("window_bench.sh: valdor --window did not start: nothing written")
 docs_figures.replace_block("window", "\n".join([
     "Measured on the release build (%s), %d run%s:" % (
         docs_figures.measured_on(), runs, "" if runs == 1 else "s"),
@@ -63,6 +74,8 @@ docs_figures.replace_block("window", "\n".join([
         docs_figures.span(figures["frame"], "%.0f", "ms"),
         docs_figures.span(figures["cpu"], "%.3f", "s"),
         docs_figures.span(figures["rss"], "%.1f", "MB")),
+    "",
+    "`valdor --window` itself reaches %s MB at its title (`VmHWM` in `/proc`)." % program_rss,
 ]))
 print("written into %s" % docs_figures.DOCS)
 PY

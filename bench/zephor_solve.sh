@@ -2,7 +2,7 @@
 # ZEPHOR's solver on the release build: `zephor --solve-all` (every
 # dictionary word, on all processors) and the hint benchmark
 # (zephor_hint_bench) with one job and with one per processor; each figure
-# is printed beside its target.
+# is printed beside its target; and the time of `zephor --solve FOXING`.
 # Usage: bench/zephor_solve.sh [--update-docs] [BUILD_DIR]   (default build/release)
 # --update-docs writes the figures into docs/BENCHMARKS.md.
 # Exits 1 when a figure misses its target.
@@ -24,6 +24,13 @@ all="$(nproc)"
 "$build/bin/zephor" --solve-all | tee "$tmp/solve_all" || status=1
 "$build/bin/zephor_hint_bench" "$words" --jobs 1 | tee "$tmp/hints_one" || status=1
 "$build/bin/zephor_hint_bench" "$words" --jobs "$all" | tee "$tmp/hints_all" || status=1
+# One word's solve, the whole program's wall time, five times.
+for run in 1 2 3 4 5; do
+  start=$(date +%s%N)
+  "$build/bin/zephor" --solve FOXING >/dev/null || status=1
+  echo $(( ($(date +%s%N) - start) / 1000000 )) >>"$tmp/solve_word"
+done
+echo "zephor --solve FOXING: $(sort -n "$tmp/solve_word" | head -1) to $(sort -n "$tmp/solve_word" | tail -1) ms"
 if [ "$update" -eq 1 ]; then
   BENCH_DIR="$(dirname "$0")" python3 - "$tmp" "$all" <<'PY'
 import os, re, sys
@@ -78,6 +85,12 @@ for name, unit in rows:
     else:
         values = ["%s %s" % (figure(text, labels.get(name, name)), unit) for text in (one, many)]
     table.append("| %s | %s | %s | %s |" % (name, values[0], values[1], targets.get(name, "")))
+with open(os.path.join(folder, "solve_word")) as f:
+    times = [float(line) for line in f if line.strip()]
+docs_figures.replace_block("zephor solve word", "`zephor --solve WORD` takes %s for FOXING "
+                           "(the whole program, %d runs, %s)."
+                           % (docs_figures.span(times, "%.0f", "ms"), len(times),
+                              docs_figures.measured_on()))
 docs_figures.replace_block("zephor hints", "\n".join(row.replace(" |  |", " | |")
                                                      for row in table))
 print("written into %s" % docs_figures.DOCS)

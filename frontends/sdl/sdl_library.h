@@ -32,4 +32,27 @@ bool Find(void* library, const char* name, Function& out) {
   return true;
 }
 
+// Standard error sent to /dev/null from Begin to End (or the end of its
+// life): SDL and the libraries beneath it print notices there while they look
+// for a display or a sound device (ALSA lists every card it cannot find, a
+// Wayland library complains of XDG_RUNTIME_DIR), which would land on the game
+// screen or beside the host's own one-line report.
+class QuietStderr {
+ public:
+  enum class When { kAlways, kOnlyOnATerminal };
+  QuietStderr() = default;
+  ~QuietStderr() { End(); }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+  // Does nothing while already begun, or for kOnlyOnATerminal when stderr is
+  // not a terminal.
+  void Begin(When when = When::kAlways);
+  // Puts stderr back; does nothing when it was not redirected.
+  void End();
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace sdl

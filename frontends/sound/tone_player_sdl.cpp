@@ -4,9 +4,7 @@
 // asked for, so a program that never sounds pays neither the memory nor the
 // start-up time of SDL and the sound-server libraries it depends on.
 #include <SDL.h>
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -27,41 +25,6 @@
 namespace sound {
 
 namespace {
-
-// SDL and the sound libraries below it write notices to stderr while a device
-// is looked for (ALSA lists every card it cannot find). On the terminal that
-// text would land in the middle of the game screen, so while the device is
-// opened stderr goes to /dev/null when it is a terminal. The program itself
-// writes to stderr only after its host, and with it this player, is gone.
-class QuietStderr {
- public:
-  QuietStderr() = default;
-  ~QuietStderr() { End(); }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
-  void Begin() {
-    if (saved_ >= 0 || isatty(STDERR_FILENO) == 0) return;
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (saved_ >= 0 && dup2(null, STDERR_FILENO) < 0) {
-      close(saved_);
-      saved_ = -1;
-    }
-    close(null);
-  }
-  // Puts stderr back; does nothing when it was not redirected.
-  void End() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-  }
-
- private:
-  int saved_ = -1;
-};
 
 void SDLCALL DropLogMessage(void* /*userdata*/, int /*category*/, SDL_LogPriority /*priority*/,
                             const char* /*message*/) {}
@@ -139,7 +102,10 @@ struct SdlTonePlayer::Impl {
   // thread, no longer waited for, cleans up after itself.
   bool abandoned = false;
   // stderr silenced while the device opens (guarded by `mutex`).
-  QuietStderr quiet;
+  // While the device is opened, stderr goes to /dev/null when it is a
+  // terminal: the notices would land in the middle of the game screen. The
+  // program itself writes to stderr only after its host is gone.
+  sdl::QuietStderr quiet;
 
   // Set by the opening thread, read by the destructor after it has joined.
   SdlApi sdl;
@@ -221,7 +187,7 @@ void SdlTonePlayer::Impl::Open() {
   {
     std::lock_guard lock(mutex);
     if (abandoned) return;
-    quiet.Begin();
+    quiet.Begin(sdl::QuietStderr::When::kOnlyOnATerminal);
   }
   struct EndQuiet {
     Impl& im;

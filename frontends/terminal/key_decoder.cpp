@@ -235,4 +235,19 @@ Decoded DecodeInput(std::span<const RawInput> batch) {
   return out;
 }
 
+bool EndsInsidePointerReport(std::span<const RawInput> batch) {
+  // Back over the report's digits and semicolons to the ESC [ < before them.
+  std::size_t at = batch.size();
+  while (at > 0 && batch[at - 1].special == Special::kNone &&
+         ((batch[at - 1].ch >= '0' && batch[at - 1].ch <= '9') || batch[at - 1].ch == ';')) {
+    --at;
+  }
+  if (at >= 3 && IsChar(batch[at - 3], kEsc) && IsChar(batch[at - 2], '[') &&
+      IsChar(batch[at - 1], '<')) {
+    return true;
+  }
+  // ESC [ at the very end: the report's first two bytes.
+  return at == batch.size() && at >= 2 && IsChar(batch[at - 2], kEsc) && IsChar(batch[at - 1], '[');
+}
+
 }  // namespace terminal

@@ -75,4 +75,9 @@ struct Decoded {
 // Alt or Ctrl; releases, other buttons, motion and the wheel are dropped.
 Decoded DecodeInput(std::span<const RawInput> batch);
 
+// True when the batch ends part way into a pointer report in the extended
+// form (ESC [, or ESC [ < and the numbers so far): the rest is on its way,
+// and decoding the batch now would type the report's pieces as keys.
+bool EndsInsidePointerReport(std::span<const RawInput> batch);
+
 }  // namespace terminal

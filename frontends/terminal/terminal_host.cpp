@@ -291,6 +291,9 @@ constexpr const char* kPointerOff = "\033[?1000l\033[?1006l";
 // A batch of input is at most this long (a paste cannot grow it forever).
 constexpr std::size_t kMaxBatch = 4096;
 
+// How long the rest of a pointer report that came in pieces is waited for.
+constexpr tk::Micros kReportRestMicros = 500'000;
+
 }  // namespace
 
 struct TerminalHost::Impl {
@@ -349,6 +352,7 @@ struct TerminalHost::Impl {
 
   void CheckQuit();
   bool Drain(tk::Machine& machine);
+  bool AwaitInput(tk::Micros until);
   void Block(std::optional<tk::Micros> until);
 };
 
@@ -774,13 +778,20 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
     UpdateLayout();
   }
   std::vector<RawInput> batch;
+  const tk::Micros restDue = MonotonicMicros() + kReportRestMicros;
   for (;;) {
-    wint_t wc = 0;
-    const int got = wget_wch(stdscr, &wc);
-    if (got == ERR) break;
-    batch.push_back(got == KEY_CODE_YES ? FromCurses(wc)
-                                        : RawInput::Char(static_cast<char32_t>(wc)));
-    if (batch.size() >= kMaxBatch) break;
+    for (;;) {
+      wint_t wc = 0;
+      const int got = wget_wch(stdscr, &wc);
+      if (got == ERR) break;
+      batch.push_back(got == KEY_CODE_YES ? FromCurses(wc)
+                                          : RawInput::Char(static_cast<char32_t>(wc)));
+      if (batch.size() >= kMaxBatch) break;
+    }
+    // A pointer report that came in pieces is taken whole: its first piece
+    // decoded alone would type its digits.
+    if (batch.size() >= kMaxBatch || !EndsInsidePointerReport(batch)) break;
+    if (!AwaitInput(restDue)) break;
   }
   if (batch.empty()) return false;
   const Decoded decoded = DecodeInput(batch);
@@ -809,6 +820,19 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
   keysUpTo(decoded.keys.size());
   // A press the game gives no meaning to is not a key typed.
   return !decoded.keys.empty() || machine.KeysBuffered() > buffered;
+}
+
+// Waits, until the host time `until` at the latest, for more input from the
+// terminal; false when none came (or a signal came first).
+bool TerminalHost::Impl::AwaitInput(tk::Micros until) {
+  const tk::Micros left = until - MonotonicMicros();
+  if (left <= 0) return false;
+  const timespec timeout{static_cast<time_t>(left / 1'000'000),
+                         static_cast<long>((left % 1'000'000) * 1000)};
+  pollfd fd{};
+  fd.fd = STDIN_FILENO;
+  fd.events = POLLIN;
+  return ppoll(&fd, 1, &timeout, nullptr) > 0 && (fd.revents & POLLIN) != 0;
 }
 
 // Blocks until input, a signal, or the host time `until` (no limit without).

@@ -6,8 +6,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -111,34 +109,6 @@ std::string DisplayNamed() {
   return named;
 }
 
-// Standard error sent to /dev/null for a while: the libraries SDL tries while
-// it looks for a display print their failures there (a Wayland library
-// complains of XDG_RUNTIME_DIR on a desktop without Wayland), and the host
-// says what went wrong in a line of its own.
-class QuietStderr {
- public:
-  QuietStderr() {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (saved_ >= 0 && dup2(null, STDERR_FILENO) < 0) {
-      close(saved_);
-      saved_ = -1;
-    }
-    close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
 #if defined(SDL_VIDEO_DRIVER_X11)
 // A window destroyed by another program (xdotool windowclose, a session
 // manager): the next request that names it fails, and Xlib's own error
@@ -241,7 +211,10 @@ void WindowHost::Impl::StartVideo() {
   sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int started = 0;
   {
-    const QuietStderr quiet;
+    // The libraries SDL tries print their failures; the host says what went
+    // wrong in a line of its own.
+    sdl::QuietStderr quiet;
+    quiet.Begin();
     started = sdl.InitSubSystem(SDL_INIT_VIDEO);
   }
   if (started != 0) {

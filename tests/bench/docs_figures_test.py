@@ -88,7 +88,7 @@ class DocsFigures(unittest.TestCase):
         with open(DOCS, encoding="utf-8") as f:
             docs = f.read()
         for name in ("terminal", "window", "web", "valdor solver", "zephor solver",
-                     "zephor hints"):
+                     "zephor hints", "zephor solve word"):
             with self.subTest(block=name):
                 self.assertRegex(docs, r"(?m)^<!-- figures: %s\b.*-->$" % name)
                 self.assertRegex(docs, r"(?m)^<!-- end of figures: %s -->$" % name)

@@ -283,6 +283,26 @@ class Pointer(unittest.TestCase):
             pane.wait_for("#3    (121,21)")
             self.assertEqual(pane.flags()["mouse_sgr_flag"], 1)
 
+    def test_a_report_that_comes_in_two_reads_is_one_press(self):
+        # A slow link can hand the program a report in pieces: the first
+        # piece is no key of the player's, and the whole is the press.
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            for pause in (0.02, 0.2):
+                with self.subTest(pause=pause):
+                    pane.send_hex(*b"\x1b[<0;3;")
+                    time.sleep(pause)
+                    pane.send_hex(*b"4M")
+                    pane.wait_for("Press: 4,3")
+                    # The press was the first input, and nothing came after
+                    # it: a key typed now is the second.
+                    pane.send_keys("a")
+                    pane.wait_for("(97,30)")
+                    self.assertIn("Key: #2    (97,30)", pane.text())
+                    pane.send_keys("q")
+                    self.assertEqual(pane.wait_exit(), 0)
+                    pane = start_probe(tmux)
+
     def test_no_mouse_leaves_the_pointer_to_the_terminal(self):
         with Session() as tmux:
             pane = start_probe(tmux, "--no-mouse")

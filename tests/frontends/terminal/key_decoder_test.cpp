@@ -183,3 +183,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace terminal
+
+namespace terminal {
+namespace {
+
+// Whether a batch stops part way into a pointer report, whose rest the host
+// then waits for rather than typing the pieces.
+TEST(EndsInsidePointerReport, OnlyAReportBegunAndNotFinished) {
+  struct Row {
+    const char* what;
+    std::vector<RawInput> batch;
+    bool inside;
+  };
+  const std::vector<Row> rows = {
+      {"escape and bracket", Chars("\x1b["), true},
+      {"the report's opening", Chars("\x1b[<"), true},
+      {"the button", Chars("\x1b[<0"), true},
+      {"up to the row", Chars("\x1b[<0;63;"), true},
+      {"all numbers, no final letter", Chars("\x1b[<0;63;8"), true},
+      {"after keys", Chars("ab\x1b[<0;6"), true},
+      {"after a whole report", Chars("\x1b[<0;1;1M\x1b[<0;2"), true},
+      {"a whole press", Chars("\x1b[<0;63;8M"), false},
+      {"a whole release", Chars("\x1b[<0;63;8m"), false},
+      {"nothing", {}, false},
+      {"the Escape key", Chars("\x1b"), false},
+      {"plain digits", Chars("12;3"), false},
+      {"digits after a bracket, no escape", Chars("[<0;1"), false},
+      {"a different sequence", Chars("\x1b[1;5"), false},
+      {"a key after the opening", Chars("\x1b[<x"), false},
+      {"a special key at the end", Joined({Chars("\x1b[<0;1"), {K(Special::kUp)}}), false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(EndsInsidePointerReport(row.batch), row.inside) << row.what;
+  }
+}
+
+}  // namespace
+}  // namespace terminal
