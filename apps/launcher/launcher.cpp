@@ -672,6 +672,11 @@ std::optional<int> RecordsCommand(const Parsed& p, const ProgramInfo& info) {
     return tk::kExitUsage;
   }
   if (!p.records) return std::nullopt;
+  if (!p.programArgs.empty() && info.command) {
+    std::cerr << info.name << ": --records and " << p.programArgs.front().first
+              << " exclude each other\n";
+    return tk::kExitUsage;
+  }
   if (!info.records) {
     std::cerr << info.name << ": this program keeps no records\n";
     return tk::kExitUsage;
@@ -691,9 +696,12 @@ std::optional<int> ProgramCommand(const Parsed& p, const ProgramInfo& info) {
   // The program's own command plays no game: what would choose how to
   // show or drive one is a mistake, not something to ignore.
   const std::string& own = p.programArgs.front().first;
-  if (p.window || p.keyScript) {
+  if (p.window || p.keyScript || p.daily || p.date) {
     std::cerr << info.name << ": " << own << " plays no game, so "
-              << (p.window ? "--window" : "a key script (--keys, --type)")
+              << (p.window      ? "--window"
+                  : p.keyScript ? "a key script (--keys, --type)"
+                  : p.daily     ? "--daily"
+                                : "--date")
               << " has no use with it\n";
     return tk::kExitUsage;
   }
