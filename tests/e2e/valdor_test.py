@@ -204,8 +204,9 @@ class PointerGame(unittest.TestCase):
         pane.click(row - 1, col - 1)
 
     def test_a_whole_game_won_by_clicks_alone(self):
-        solved = subprocess.run([VALDOR, "--solve", "--seed", SEED], capture_output=True,
-                                text=True, check=True, timeout=60).stdout
+        # A limit in positions, not seconds: the same line on a slow build.
+        solved = subprocess.run([VALDOR, "--solve", "--seed", SEED, "--solve-limit", "1000000"],
+                                capture_output=True, text=True, check=True, timeout=120).stdout
         line = re.search(r"^line:\s+x(\S+)$", solved, re.M).group(1)
         entries = line.split("{Enter}")
         self.assertEqual(entries[-1], "")
