@@ -215,7 +215,7 @@ class PointerGame(unittest.TestCase):
         drawn = entries[entries.index("S", entries.index("S") + 1) + 1]
         with Session() as tmux:
             pane = start(tmux)
-            pane.wait_for(lambda t: HINT in t or PRESS in t)
+            pane.wait_for(HINT)  # the title's last line
             self.click(pane, 3, 3)  # the title waits for any key
             pane.wait_for(PROMPT)
             # The rules page and back, by clicks.
@@ -223,8 +223,8 @@ class PointerGame(unittest.TestCase):
             self.click(pane, *self.menu_word(pane.capture(), "(H)elp"))
             pane.wait_for("<Hit any key to continue>")
             self.click(pane, 12, 40)
-            pane.wait_for(lambda t: "How to play" not in t and PROMPT in t)
-            self.assertEqual(pane.text(), board)
+            # The board is copied back cell by cell: all of it, as it was.
+            pane.wait_for(lambda t: t == board)
             covered_drawn = False
             for entry in entries:
                 screen = pane.capture()
