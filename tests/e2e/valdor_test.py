@@ -282,8 +282,9 @@ class Help(unittest.TestCase):
             self.assertEqual(screen.row_text(2)[7:12], "   Th")
             self.assertEqual((cell(screen, 3, 8).fg, cell(screen, 3, 8).bg), (WHITE, BLUE))
             pane.send_keys("z")
-            pane.wait_for(lambda t: "How to play" not in t and PROMPT in t)
-            self.assertEqual(pane.capture().text(), board)
+            # The board is copied back cell by cell, top row first: waited
+            # for until all of it is as it was.
+            pane.wait_for(lambda t: t == board)
 
 
 class Errors(unittest.TestCase):
