@@ -32,7 +32,7 @@ std::optional<int> DailyRun::Begin(std::optional<tk::Date> date, tk::GameOptions
           << program_ << ": day " << day_ << " (" << tk::DateText(date_)
           << ") is played; the next daily game comes the day after\n";
       out.flush();
-      return tk::kExitSuccess;
+      return Written(out, err) ? tk::kExitSuccess : tk::kExitFailure;
     }
   }
   game.dailyDay = day_;
@@ -56,10 +56,20 @@ void DailyRun::Watch(tk::ResultSink& results) {
   };
 }
 
-void DailyRun::End(std::ostream& out) const {
-  if (line_.empty()) return;
+bool DailyRun::End(std::ostream& out, std::ostream& err) const {
+  if (line_.empty()) return true;
   out << line_ << "\n";
   out.flush();
+  return Written(out, err);
+}
+
+bool DailyRun::Written(std::ostream& out, std::ostream& err) const {
+  if (out) return true;
+  // The player would not know the day's result: a failure, not a success.
+  err << program_ << ": the day's result line could not be written\n";
+  err.flush();
+  out.clear();
+  return false;
 }
 
 }  // namespace launcher

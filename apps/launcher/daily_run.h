@@ -32,7 +32,8 @@ class DailyRun {
 
   // Before the game, `date` being --date's or none for today: on a date
   // before day 1 says so and returns 2; on a day played already prints its
-  // result line and returns 0. Otherwise sets the game's daily options (the
+  // result line and returns 0 (1 when the line could not be written).
+  // Otherwise sets the game's daily options (the
   // day, and the day's deal as its seed) and returns none.
   std::optional<int> Begin(std::optional<tk::Date> date, tk::GameOptions& game, std::ostream& out,
                            std::ostream& err);
@@ -40,8 +41,9 @@ class DailyRun {
   // `results` does with it already (the records).
   void Watch(tk::ResultSink& results);
   // After the game, the terminal given back: the result line, when the game
-  // counted one.
-  void End(std::ostream& out) const;
+  // counted one. False, with a message on `err`, when it could not be
+  // written (a full disk, a closed pipe).
+  bool End(std::ostream& out, std::ostream& err) const;
 
   int day() const { return day_; }
   const tk::Date& date() const { return date_; }
@@ -49,6 +51,9 @@ class DailyRun {
   const std::string& line() const { return line_; }
 
  private:
+  // Whether what was written to `out` got there; says so on `err` if not.
+  bool Written(std::ostream& out, std::ostream& err) const;
+
   std::string program_;
   DailyLineFn lineOf_;
   DailyLookup played_;

@@ -557,9 +557,12 @@ int Finish(const Outcome& outcome, DailyRun* daily, records::Keeper* keeper,
     std::raise(outcome.signal);
     return tk::ExitBySignal(outcome.signal);
   }
-  if (daily != nullptr) daily->End(std::cout);
+  int status = outcome.status;
+  if (daily != nullptr && !daily->End(std::cout, std::cerr) && status == tk::kExitSuccess) {
+    status = tk::kExitFailure;
+  }
   FinishRecords(keeper, info);
-  return outcome.status;
+  return status;
 }
 
 // The daily game's start: the day, and whether it was played. Returns a

@@ -146,6 +146,18 @@ FileRead ReadWhole(const std::string& path, std::string& text, std::string& prob
   return FileRead::kText;
 }
 
+// A folder, a device or a pipe at the file's place is refused before
+// anything is made beside it (a lock file beside /dev/null, say). ReadWhole
+// checks again what it opens.
+bool RefusedPlace(const std::string& path, std::vector<std::string>& notes) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+  notes.push_back(
+      path + (S_ISDIR(info.st_mode) ? " is a folder, not a records file" : " is not a plain file") +
+      "; records are off");
+  return true;
+}
+
 bool WriteAll(const WriteCalls& calls, int fd, const std::string& text, int& error) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -278,6 +290,14 @@ RecordsFile::Got RecordsFile::ReadLocked(Book& book, std::vector<std::string>& n
 }
 
 std::optional<Book> RecordsFile::Load(std::vector<std::string>& notes) {
+  // Reading makes nothing beside a file that is not there (no lock file).
+  struct stat info {};
+  if (stat(path_.c_str(), &info) != 0 && errno == ENOENT) {
+    Book book;
+    book.game = game_;
+    return book;
+  }
+  if (RefusedPlace(path_, notes)) return std::nullopt;
   const Lock lock(path_);
   Book book;
   if (ReadLocked(book, notes) != Got::kBook) return std::nullopt;
@@ -316,6 +336,7 @@ bool RecordsFile::WriteLocked(const Book& book, std::string& problem) {
 
 bool RecordsFile::Update(const std::function<void(Book&)>& change,
                          std::vector<std::string>& notes) {
+  if (RefusedPlace(path_, notes)) return false;
   const Lock lock(path_);
   if (!lock.held()) {
     notes.push_back("the game was not recorded: cannot write in " + FolderOf(path_) + ": " +

@@ -147,6 +147,26 @@ void OnQuitSignal(int sig) {
   errno = savedErrno;
 }
 
+// Pointer reports in the extended form, whose numbers are not limited to 223
+// columns, and that form turned off.
+constexpr std::string_view kExtendedPointerOn = "\033[?1006h";
+constexpr std::string_view kExtendedPointerOff = "\033[?1006l";
+
+// The terminal library's own stop handler (Ctrl-Z), which the pointer's
+// handler below runs: the library turns only its button reporting off for
+// the stop and on again after it, so the extended form, which another
+// program run meanwhile may have turned off, is turned off and on around it.
+void (*gLibraryStop)(int) = nullptr;
+
+void OnStopWithPointer(int sig) {
+  const int savedErrno = errno;
+  [[maybe_unused]] ssize_t written =
+      write(STDOUT_FILENO, kExtendedPointerOff.data(), kExtendedPointerOff.size());
+  gLibraryStop(sig);  // returns once the program goes on
+  written = write(STDOUT_FILENO, kExtendedPointerOn.data(), kExtendedPointerOn.size());
+  errno = savedErrno;
+}
+
 // The terminal changed size: the wait lays the screen out again.
 void OnResize(int /*sig*/) {
   const int savedErrno = errno;
@@ -282,10 +302,9 @@ bool LocaleIsUtf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-// Pointer reports in the extended form, whose numbers are not limited to 223
-// columns (the library turns on button reporting itself), and both turned
-// off again: added to the sequences that put the terminal back.
-constexpr const char* kExtendedPointerOn = "\033[?1006h";
+// Pointer reports (the extended form is turned on with kExtendedPointerOn;
+// the library turns on button reporting itself) turned off again: added to
+// the sequences that put the terminal back.
 constexpr const char* kPointerOff = "\033[?1000l\033[?1006l";
 
 // A batch of input is at most this long (a paste cannot grow it forever).
@@ -505,8 +524,18 @@ void TerminalHost::Impl::StartPointer() {
   mouseinterval(0);
   if (mousemask(BUTTON1_PRESSED, nullptr) == 0) return;  // the terminal reports no pointer
   pointerOn = true;
-  const std::string_view on = kExtendedPointerOn;
-  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, on.data(), on.size());
+  [[maybe_unused]] const ssize_t written =
+      write(STDOUT_FILENO, kExtendedPointerOn.data(), kExtendedPointerOn.size());
+  // The library's stop handler is set up with the screen; wrapped when it is
+  // there (Ctrl-Z ignored by whoever started the program stays ignored).
+  struct sigaction library {};
+  if (sigaction(SIGTSTP, nullptr, &library) != 0) return;
+  if ((library.sa_flags & SA_SIGINFO) != 0 || library.sa_handler == SIG_DFL ||
+      library.sa_handler == SIG_IGN) {
+    return;
+  }
+  gLibraryStop = library.sa_handler;
+  Handle(SIGTSTP, OnStopWithPointer, library.sa_flags, true);
 }
 
 // Colour or monochrome, the style of each attribute, and the colour pairs.

@@ -4,7 +4,10 @@
 # the tests compare the pages' screens with what their headless mode prints.
 set -euo pipefail
 . "$(dirname "$0")/../pass_common.sh"
-ensure_packages emscripten node-acorn chromium python3 nlohmann-json3-dev npm
+ensure_packages emscripten node-acorn chromium python3 nlohmann-json3-dev
+# npm for Lighthouse: Debian's package where Node is Debian's; a Node from
+# elsewhere (one that brings its own npm) is left as it is.
+command -v npm >/dev/null || ensure_packages npm
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$jobs" --target valdor zephor >/dev/null
 export NATIVE_BIN="$PWD/build/release/bin"

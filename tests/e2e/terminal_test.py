@@ -276,6 +276,39 @@ class Pointer(unittest.TestCase):
             flags = pane.flags()
             self.assertEqual((flags["mouse_standard_flag"], flags["mouse_sgr_flag"]), (0, 0))
 
+    def test_a_suspend_turns_reports_off_and_fg_brings_back_the_extended_form(self):
+        with Session() as tmux:
+            # A shell with job control, in a terminal wider than the old
+            # report form can tell: the screen starts at row 7, column 200.
+            pane = tmux.start(["bash", "--norc", "--noprofile", "-i"], width=480, height=40,
+                              env={"PS1": "$ "})
+            pane.wait_for("$")
+            pane.send_text(PROBE)
+            pane.send_keys("Enter")
+            pane.wait_for(TITLE)
+            pane.send_keys("C-z")
+            pane.wait_for("Stopped")
+            flags = pane.flags()
+            self.assertEqual((flags["mouse_standard_flag"], flags["mouse_sgr_flag"]), (0, 0))
+            # Another program run and left meanwhile turns the reports off
+            # on its way out, as the stopped one must not rely on.
+            pane.send_text(PROBE)
+            pane.send_keys("Enter")
+            pane.wait_for(TITLE)
+            pane.send_keys("q")
+            pane.wait_for(lambda t: TITLE not in t)
+            pane.send_text("fg")
+            pane.send_keys("Enter")
+            pane.wait_for(TITLE)
+            self.assertEqual(pane.wait_display("#{mouse_standard_flag} #{mouse_sgr_flag}", "1 1"),
+                             "1 1")
+            pane.click(7 + 4, 200 + 60)
+            pane.wait_for("#1    Press: 5,61")
+            pane.send_keys("q")
+            pane.wait_for(lambda t: TITLE not in t)
+            flags = pane.flags()
+            self.assertEqual((flags["mouse_standard_flag"], flags["mouse_sgr_flag"]), (0, 0))
+
     def test_a_press_between_keys_keeps_its_place(self):
         with Session() as tmux:
             pane = start_probe(tmux)

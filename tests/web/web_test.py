@@ -896,9 +896,15 @@ class Offline(PageTest):
             # Every file of the site kept by the service worker.
             chrome.wait_for("!!(navigator.serviceWorker && navigator.serviceWorker.controller)",
                             timeout=20, what="the page controlled by the service worker")
-            chrome.wait_for("caches.open('site-v1').then(function (c) { return c.keys(); })"
-                            ".then(function (k) { return k.length >= 19; })", timeout=20,
-                            what="the site's files kept")
+            kept = ("caches.open('site-v1').then(function (c) { return c.keys(); })"
+                    ".then(function (k) { return k.map(function (r) {"
+                    " return new URL(r.url).pathname; }); })")
+            needed = {"/index.html", "/web.js", "/ZEPHOR.DAT", "/zephor.html", "/zephor.js",
+                      "/zephor.wasm", "/valdor.html", "/valdor.js", "/valdor.wasm",
+                      "/zephor.webmanifest", "/icons/192x192/apps/zephor.png"}
+            chrome.wait_for("%s.then(function (p) { return %s.every(function (f) {"
+                            " return p.indexOf(f) >= 0; }); })" % (kept, to_js_list(needed)),
+                            timeout=20, what="the site's files kept")
             index, zephor, valdor = own.url("index.html"), own.url("zephor.html"), \
                 own.url("valdor.html?seed=7")
         # The server is stopped: nothing answers at its port.
@@ -919,6 +925,37 @@ class Offline(PageTest):
         chrome.events = []
 
 
+MANIFEST_CHECK = """(async function () {
+  const link = document.querySelector('link[rel=manifest]');
+  const manifest = await (await fetch(link.href)).json();
+  const icons = [];
+  for (const icon of manifest.icons) {
+    const response = await fetch(new URL(icon.src, link.href));
+    const bitmap = await createImageBitmap(await response.blob());
+    icons.push([icon.sizes, response.headers.get('content-type'),
+                bitmap.width + 'x' + bitmap.height]);
+  }
+  return { name: manifest.name, start: manifest.start_url, display: manifest.display,
+           icons: icons };
+})()"""
+
+
+class Manifest(PageTest):
+    def test_each_page_has_a_manifest_whose_icons_load_at_their_sizes(self):
+        for game, title in (("zephor", "ZEPHOR"), ("valdor", "VALDOR")):
+            with self.subTest(game=game):
+                self.open(game + ".html?mute")
+                got = chrome.evaluate(MANIFEST_CHECK)
+                self.assertEqual(got["name"], title)
+                self.assertEqual(got["start"], game + ".html")
+                self.assertEqual(got["display"], "standalone")
+                self.assertTrue(got["icons"])
+                for sizes, kind, loaded in got["icons"]:
+                    self.assertEqual(kind, "image/png")
+                    self.assertEqual(loaded, sizes)
+                    self.assertGreaterEqual(int(sizes.split("x")[0]), 144)
+
+
 class AddressOptions(PageTest):
     def test_bad_values_and_unknown_names_are_shown_as_the_address_had_them(self):
         # (query, what the screen says)
@@ -936,6 +973,10 @@ class AddressOptions(PageTest):
                 self.assertIn(said, text)
                 self.assertNotIn(Valdor.PROMPT, text)
                 self.assertTrue(all(" " <= c <= "~" or c == "\n" for c in text.strip()), text)
+
+
+def to_js_list(items):
+    return "[" + ", ".join(repr_js(i) for i in sorted(items)) + "]"
 
 
 def to_js(event):

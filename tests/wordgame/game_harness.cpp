@@ -1,8 +1,31 @@
 #include "game_harness.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 
 namespace wordgame::testing {
+
+void InScratchFolder::SetUp() {
+  before_ = std::filesystem::current_path();
+  folder_ = std::filesystem::temp_directory_path() /
+            ("zephor-test-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  std::filesystem::current_path(folder_);
+}
+
+void InScratchFolder::TearDown() {
+  std::filesystem::current_path(before_);
+  std::filesystem::remove_all(folder_);
+}
+
+void InScratchFolder::Write(const std::string& bytes) {
+  std::ofstream out("ZEPHOR.DAT", std::ios::binary);
+  out << bytes;
+}
 
 namespace {
 

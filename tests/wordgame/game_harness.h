@@ -2,7 +2,10 @@
 // shown at every wait (key or pause), the tones and the way the game ended out.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +35,19 @@ namespace wordgame::testing {
 
 using test_support::RecordingHost;
 using test_support::Snapshot;
+
+// A test run with a fresh temporary folder of its own as the current folder,
+// removed with everything in it afterwards; Write puts a word file there.
+class InScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes `bytes` as ZEPHOR.DAT in the folder.
+  static void Write(const std::string& bytes);
+
+  std::filesystem::path before_;
+  std::filesystem::path folder_;
+};
 
 using test_support::AttrAt;
 using test_support::RowText;

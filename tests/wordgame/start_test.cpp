@@ -152,29 +152,7 @@ TEST(HelpPages, LinesAndParagraphsInTheirRows) {
 }
 
 // Each case runs with the current folder set to a fresh temporary folder.
-class WordFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    before_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zephor-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(before_);
-    std::filesystem::remove_all(folder_);
-  }
-  static void Write(const std::string& bytes) {
-    std::ofstream out("ZEPHOR.DAT", std::ios::binary);
-    out << bytes;
-  }
-
-  std::filesystem::path before_;
-  std::filesystem::path folder_;
-};
+using WordFileTest = wordgame::testing::InScratchFolder;
 
 TEST_F(WordFileTest, DamagedFilesEndWithTheFatalWindowAndStatusOne) {
   const std::string good = WordFileBytes();

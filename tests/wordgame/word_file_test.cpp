@@ -99,29 +99,7 @@ TEST(WordFileRule, TheSolverGetsEachWordOnceInOrder) {
 }
 
 // Each case runs in a fresh temporary folder as the current folder.
-class WordFilePlaces : public ::testing::Test {
- protected:
-  void SetUp() override {
-    before_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zephor-word-file-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(before_);
-    std::filesystem::remove_all(folder_);
-  }
-  static void Write(const std::string& bytes) {
-    std::ofstream out("ZEPHOR.DAT", std::ios::binary);
-    out << bytes;
-  }
-
-  std::filesystem::path before_;
-  std::filesystem::path folder_;
-};
+using WordFilePlaces = wordgame::testing::InScratchFolder;
 
 TEST_F(WordFilePlaces, OnlyARegularFileIsReadAndOnlyItsWords) {
   const std::string good = CommittedBytes();

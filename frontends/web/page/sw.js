@@ -11,9 +11,7 @@ const FILES = [
   'zephor.html', 'zephor.js', 'zephor.wasm', 'zephor.webmanifest',
   'valdor.html', 'valdor.js', 'valdor.wasm', 'valdor.webmanifest',
   'icons/32x32/apps/zephor.png', 'icons/192x192/apps/zephor.png',
-  'icons/512x512/apps/zephor.png',
   'icons/32x32/apps/valdor.png', 'icons/192x192/apps/valdor.png',
-  'icons/512x512/apps/valdor.png',
 ];
 
 // Each file on its own: a site without one of them (a test's site without

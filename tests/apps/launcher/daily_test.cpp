@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,18 +143,59 @@ TEST(DailyRun, TheLineIsMadeFromTheResultTheGameCountsAfterTheRecordsHaveIt) {
     EXPECT_EQ(run.line(), "") << "the records have the game first";
   };
   run.Watch(game.results);
-  run.End(out);
+  EXPECT_TRUE(run.End(out, err));
   EXPECT_EQ(out.str(), "") << "no line before the game counted";
   tk::DealResult won;
   won.won = true;
   game.results.deal(won);
-  run.End(out);
+  EXPECT_TRUE(run.End(out, err));
   EXPECT_EQ(out.str(), "TEST day 359 won\n");
+  EXPECT_EQ(err.str(), "");
   EXPECT_EQ(kept, std::vector<std::string>{"won"});
   // A program without records still gets its line.
   tk::WordResult lost;
   game.results.word(lost);
   EXPECT_EQ(run.line(), "TEST day 359 lost");
+}
+
+// A stream whose every write fails, as on a full disk.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(DailyRun, ALineThatCannotBeWrittenIsAFailure) {
+  const auto played = [](int day) -> std::optional<tk::DailyResult> {
+    if (day != 359) return std::nullopt;
+    return tk::DailyResult{};
+  };
+  struct Case {
+    const char* what;
+    tk::Date date;
+  };
+  const Case cases[] = {
+      {"a day played", tk::Date{2026, 12, 25}},
+      {"a day's game ended", tk::Date{2026, 12, 26}},
+  };
+  for (const Case& c : cases) {
+    launcher::DailyRun run("prog", TestLine, played);
+    tk::GameOptions game;
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    std::optional<int> status = run.Begin(c.date, game, out, err);
+    if (!status) {
+      run.Watch(game.results);
+      tk::DealResult won;
+      won.won = true;
+      game.results.deal(won);
+      status = run.End(out, err) ? 0 : 1;
+    }
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_NE(err.str().find("prog: the day's result line could not be written"), std::string::npos)
+        << c.what << ": " << err.str();
+  }
 }
 
 class LauncherDailyRecords : public testing::Test {

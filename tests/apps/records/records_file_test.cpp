@@ -174,6 +174,44 @@ TEST(RecordsFile, WhatIsFoundDecidesBetweenReadingMovingAsideAndRecordsOff) {
   }
 }
 
+// A pipe or a folder where the file should be (--records-file /dev/null, a
+// mistyped name) is refused, and nothing is made beside it: no lock file in
+// /dev, say, for a player running as root.
+TEST(RecordsFile, NothingIsMadeBesideAPlaceThatIsNoPlainFile) {
+  struct Case {
+    const char* what;
+    std::function<int(const std::string&)> make;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0600); },
+       "is not a plain file; records are off"},
+      {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0700); },
+       "is a folder, not a records file; records are off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    const std::string path = folder / "valdor.json";
+    ASSERT_EQ(c.make(path), 0);
+    RecordsFile file(path, Game::kValdor);
+    std::vector<std::string> notes;
+    EXPECT_FALSE(file.Load(notes).has_value());
+    EXPECT_FALSE(file.Add(Deal(4), notes));
+    ASSERT_EQ(notes.size(), 2u) << Joined(notes);
+    for (const std::string& note : notes) EXPECT_NE(note.find(c.note), std::string::npos) << note;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"valdor.json"});
+  }
+  // Reading a file not made yet (--records) makes nothing either.
+  Folder folder;
+  std::vector<std::string> notes;
+  const std::optional<Book> book = RecordsFile(folder / "valdor.json", Game::kValdor).Load(notes);
+  ASSERT_TRUE(book.has_value());
+  EXPECT_TRUE(book->deals.empty());
+  EXPECT_TRUE(notes.empty()) << Joined(notes);
+  EXPECT_TRUE(folder.Names().empty());
+}
+
 TEST(RecordsFile, AFileThatIsALinkIsWrittenWhereTheLinkLeads) {
   Folder folder;
   ASSERT_EQ(mkdir((folder / "dotfiles").c_str(), 0700), 0);
