@@ -127,6 +127,23 @@ class Valdor(unittest.TestCase):
             self.assertEqual(pane.wait_exit(), 128 + signal.SIGHUP)
             self.assertEqual(json.loads(records(VALDOR, data, "--json").stdout)["games"], 1)
 
+    def test_the_tests_own_games_keep_their_records_away_from_the_players(self):
+        # The other end-to-end tests play whole games without naming a data
+        # folder: the suite gives them one of their own, never the player's.
+        data = os.environ.get("XDG_DATA_HOME", "")
+        self.assertTrue(os.path.isabs(data), "the tests run with no data folder of their own")
+        player = os.path.join(os.path.expanduser("~"), ".local", "share")
+        self.assertFalse(os.path.realpath(data).startswith(os.path.realpath(player)), data)
+        kept = os.path.join(data, "textmode-games", "valdor.json")
+        before = json.loads(records(VALDOR, data, "--json").stdout)["games"]
+        with Session() as tmux:
+            pane = tmux.start([VALDOR, "--seed", "7"])
+            play_two_valdor_games(pane)
+            self.assertEqual(pane.wait_exit(), 0)
+        self.assertTrue(os.path.exists(kept), kept)
+        self.assertGreaterEqual(json.loads(records(VALDOR, data, "--json").stdout)["games"],
+                                before + 2)
+
     def test_without_a_home_the_game_plays_and_says_once_records_are_off(self):
         with Session() as tmux, tempfile.TemporaryDirectory() as data:
             pane = start(tmux, VALDOR, data, env={"HOME": None, "XDG_DATA_HOME": None})
