@@ -351,11 +351,15 @@ void Valdor::AnimateTitle() {
 Valdor::Step Valdor::ShowHelp() {
   const tk::Rect screen = tk::kFullScreen;
   tk::SaveRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
-  tk::RestoreRect(machine_, helpImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  // The page and then the board are copied in cell by cell: a press while
+  // either is on its way counts as a key typed then would, the first for
+  // the page, the second ahead for the prompt on the board unchanged.
   waiting_ = Waiting::kAnyKey;
+  tk::RestoreRect(machine_, helpImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
   tk::WaitForKey(machine_);
-  waiting_ = Waiting::kNothing;
+  waiting_ = Waiting::kMessage;
   tk::RestoreRect(machine_, gameImage_, screen.top, screen.left, screen.bottom, screen.right, 0, 0);
+  waiting_ = Waiting::kNothing;
   console_.Locate(std::nullopt, std::nullopt, 1);
   return Step::kReadMove;
 }

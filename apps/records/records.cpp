@@ -683,10 +683,15 @@ std::string Tables(const Book& book, bool textBars) {
     out << Row("Average guesses", Average(f.guessSum, f.won), "", "");
   }
   if (f.assistedGames > 0) {
-    out << "\n  With " << (valdor ? "hints or undo: " : "hints: ") << f.assistedGames
-        << (valdor ? (f.assistedGames == 1 ? " game, " : " games, ")
-                   : (f.assistedGames == 1 ? " word, " : " words, "))
-        << f.assistedWon << (valdor ? " won" : " found") << " (not in the figures above)\n";
+    std::ostringstream line;
+    line << "  With " << (valdor ? "hints or undo: " : "hints: ") << f.assistedGames
+         << (valdor ? (f.assistedGames == 1 ? " game, " : " games, ")
+                    : (f.assistedGames == 1 ? " word, " : " words, "))
+         << f.assistedWon << (valdor ? " won" : " found");
+    constexpr std::string_view kApart = " (not in the figures above)";
+    // Figures too long for one line of 80 columns put the remark on the next.
+    const bool fits = line.str().size() + kApart.size() <= 80;
+    out << "\n" << line.str() << (fits ? "" : "\n ") << kApart << "\n";
   }
   if (f.dailyPlayed > 0) {
     out << "\n";

@@ -43,7 +43,13 @@ void ShowGameOver(WebHost& host, tk::Machine& machine) {
   machine.SetCursorVisible(false);
   host.DropTypedKeys();
   while (machine.KeysBuffered() > 0) machine.TakeKey();
+  // Any key, and so a press anywhere on the screen (the game that gave
+  // presses their meaning has ended).
+  machine.SetPointerHandler([](const tk::PointerPress&) {
+    return std::vector<tk::KeyCode>{tk::KeyCode{'\r', 28}};
+  });
   machine.TakeKey();
+  machine.SetPointerHandler(nullptr);
 }
 
 // Shows why the program failed, over its last screen and under the canvas,

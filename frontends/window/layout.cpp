@@ -45,6 +45,16 @@ std::optional<tk::PointerPress> CellAtPixel(raster::Rect picture, int x, int y) 
   return tk::PointerPress{row + 1, col + 1};
 }
 
+std::optional<tk::PointerPress> CellAtFraction(raster::Rect picture, int w, int h, float fx,
+                                               float fy) {
+  // Checked before the pixel is worked out: a fraction far out of range, or
+  // not a number, has no pixel an int can hold.
+  if (!(fx >= 0.0F && fx < 1.0F && fy >= 0.0F && fy < 1.0F)) return std::nullopt;
+  const auto x = static_cast<int>(static_cast<double>(fx) * w);
+  const auto y = static_cast<int>(static_cast<double>(fy) * h);
+  return CellAtPixel(picture, x, y);
+}
+
 std::pair<int, int> FirstSize(int usableW, int usableH) {
   const int unitsW = (usableW - kFrameAllowanceW) / kAspectWidth;
   const int unitsH = (usableH - kFrameAllowanceH) / kAspectHeight;

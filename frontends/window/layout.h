@@ -36,6 +36,12 @@ std::pair<int, int> FirstSize(int usableW, int usableH);
 // wide and 8 high). Nothing for a pixel on a black bar or off the window.
 std::optional<tk::PointerPress> CellAtPixel(raster::Rect picture, int x, int y);
 
+// The cell under a finger at (fx, fy), given as fractions of a window of
+// w x h pixels (0 up to 1 inside it), as CellAtPixel finds it; nothing for a
+// place outside the window or a fraction that is not a number.
+std::optional<tk::PointerPress> CellAtFraction(raster::Rect picture, int w, int h, float fx,
+                                               float fy);
+
 // Where a 32-bit window pixel keeps red, green and blue.
 struct Packing {
   int redShift = 16;

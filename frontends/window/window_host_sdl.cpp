@@ -415,9 +415,10 @@ void WindowHost::Impl::Handle(const SDL_Event& event) {
       break;
     case SDL_FINGERDOWN: {
       // The finger's place is given as a fraction of the window.
-      const auto x = static_cast<int>(event.tfinger.x * static_cast<float>(shownW));
-      const auto y = static_cast<int>(event.tfinger.y * static_cast<float>(shownH));
-      if (const auto cell = CellAtPixel(picture, x, y)) pending.push_back(*cell);
+      if (const auto cell =
+              CellAtFraction(picture, shownW, shownH, event.tfinger.x, event.tfinger.y)) {
+        pending.push_back(*cell);
+      }
       break;
     }
     case SDL_TEXTINPUT:

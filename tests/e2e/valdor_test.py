@@ -204,8 +204,9 @@ class PointerGame(unittest.TestCase):
         pane.click(row - 1, col - 1)
 
     def test_a_whole_game_won_by_clicks_alone(self):
-        solved = subprocess.run([VALDOR, "--solve", "--seed", SEED], capture_output=True,
-                                text=True, check=True, timeout=60).stdout
+        # A limit in positions, not seconds: the same line on a slow build.
+        solved = subprocess.run([VALDOR, "--solve", "--seed", SEED, "--solve-limit", "1000000"],
+                                capture_output=True, text=True, check=True, timeout=120).stdout
         line = re.search(r"^line:\s+x(\S+)$", solved, re.M).group(1)
         entries = line.split("{Enter}")
         self.assertEqual(entries[-1], "")
@@ -214,7 +215,7 @@ class PointerGame(unittest.TestCase):
         drawn = entries[entries.index("S", entries.index("S") + 1) + 1]
         with Session() as tmux:
             pane = start(tmux)
-            pane.wait_for(lambda t: HINT in t or PRESS in t)
+            pane.wait_for(HINT)  # the title's last line
             self.click(pane, 3, 3)  # the title waits for any key
             pane.wait_for(PROMPT)
             # The rules page and back, by clicks.
@@ -222,8 +223,8 @@ class PointerGame(unittest.TestCase):
             self.click(pane, *self.menu_word(pane.capture(), "(H)elp"))
             pane.wait_for("<Hit any key to continue>")
             self.click(pane, 12, 40)
-            pane.wait_for(lambda t: "How to play" not in t and PROMPT in t)
-            self.assertEqual(pane.text(), board)
+            # The board is copied back cell by cell: all of it, as it was.
+            pane.wait_for(lambda t: t == board)
             covered_drawn = False
             for entry in entries:
                 screen = pane.capture()
@@ -281,8 +282,9 @@ class Help(unittest.TestCase):
             self.assertEqual(screen.row_text(2)[7:12], "   Th")
             self.assertEqual((cell(screen, 3, 8).fg, cell(screen, 3, 8).bg), (WHITE, BLUE))
             pane.send_keys("z")
-            pane.wait_for(lambda t: "How to play" not in t and PROMPT in t)
-            self.assertEqual(pane.capture().text(), board)
+            # The board is copied back cell by cell, top row first: waited
+            # for until all of it is as it was.
+            pane.wait_for(lambda t: t == board)
 
 
 class Errors(unittest.TestCase):

@@ -355,6 +355,67 @@ TEST(Pointer, TheTitleAndTheRulesTakeAPressAsAKey) {
   EXPECT_NE(rules.screen.find("<Hit any key to continue>"), std::string::npos);
 }
 
+TEST(Pointer, APressWhileTheRulesPageComesAndGoesCountsAsAKeyWould) {
+  // The rules page is copied onto the screen cell by cell, and the board
+  // back again: a player presses once the words are there, before the last
+  // cells are. A key typed then would be kept, and so are the press's keys.
+  struct Case {
+    const char* what;
+    const char* keys;  // typed before
+    // Shown part way through the copy: the first row's text and the last's.
+    int upper;
+    const char* upperText;
+    int lower;
+    const char* lowerText;
+    tk::PointerPress press;
+    const char* given;  // the keys the press gives
+  };
+  const Case cases[] = {
+      {"the page coming", "x{wait 10}H{Enter}", 1, "How to play", 24, "", {10, 10}, " "},
+      {"the board coming back",
+       "x{wait 10}H{Enter}z",
+       2,
+       "Valdorette",
+       24,
+       "<Hit any key",
+       {8, 12},
+       "TD{Enter}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.host.Type(c.keys);
+    std::optional<std::string> given;
+    std::int16_t entered = 0;
+    g.host.onSleep = [&](tk::Machine& m) {
+      const auto shows = [&](int row, const char* text) {
+        return test_support::Row(m.ActiveScreen(), row).find(text) != std::string::npos;
+      };
+      if (given || !shows(c.upper, c.upperText) || !shows(c.lower, c.lowerText)) return;
+      given = Text(m.KeysForPress(c.press));
+      m.Input(c.press);
+    };
+    g.host.onIdle = [&](tk::Machine& m) {
+      static_cast<void>(m);
+      entered = g.game.moveCard();
+      throw headless::ScriptEnded();
+    };
+    try {
+      g.game.Run();
+    } catch (const headless::ScriptEnded&) {
+    }
+    EXPECT_TRUE(given.has_value()) << "the copy was seen part way";
+    EXPECT_EQ(given.value_or("(no press)"), c.given);
+    if (std::string(c.given) != " ") {
+      EXPECT_EQ(entered, solitaire::CardNamed(std::string_view(c.given).substr(0, 2)))
+          << "the prompt read the press's entry";
+    } else {
+      // The press put the page away: the board is back, waiting.
+      EXPECT_EQ(test_support::Row(g.machine.ActiveScreen(), 22), "         What is your move");
+    }
+  }
+}
+
 TEST(Pointer, WhileAnErrorIsShownAPressIsTypedAheadForThePrompt) {
   // The message is a timed pause that no key ends: what a press types is
   // read by the prompt that follows, on the same board.

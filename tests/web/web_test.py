@@ -859,6 +859,40 @@ class Phone(PageTest):
         self.wait_text("Hit Y to choose")
         self.assertTrue(chrome.evaluate("document.getElementById('picker').hidden"))
 
+    def tap_cell(self, row, col):
+        """A finger's tap on a text cell; where the picker opens, a tap on
+        that cell in it."""
+        wait_settled()
+        before = len(chrome.evaluate("presses()"))
+        chrome.tap(*cell_centre(row, col))
+        chrome.wait_for("presses().length > %d" % before, what="the tap taken")
+        if chrome.evaluate("document.getElementById('picker').hidden"):
+            return
+        for r, c, x, y in chrome.evaluate(
+                "Array.from(document.querySelectorAll('#picker button')).map(function (b) {"
+                " const q = b.getBoundingClientRect(); return [Number(b.dataset.row),"
+                " Number(b.dataset.col), q.x + q.width / 2, q.y + q.height / 2]; })"):
+            if (r, c) == (row, col):
+                chrome.tap(x, y)
+                return
+        self.fail("the picker lacks the cell %r" % ((row, col),))
+
+    def test_valdor_from_the_title_to_its_end_and_a_new_start_by_taps_alone(self):
+        self.on_phone("valdor.html?seed=7&mute", 390, 844)
+        Valdor.wait_title(self)
+        self.tap_cell(12, 40)  # the title: any key
+        self.wait_text(Valdor.PROMPT)
+        self.tap_cell(7, 59)  # the ace of hearts to its foundation
+        chrome.wait_for("screenText().split('\\n')[2].substr(66, 5).trim() === '51'",
+                        what="51 cards left")
+        self.tap_cell(24, 29)  # (Q)uit
+        self.wait_text("Score for this game is 1")
+        self.assertIn("Hit Q to return to DOS", chrome.evaluate("screenText()"))
+        self.tap_cell(20, 33)  # Hit Q
+        self.wait_text(GAME_OVER)
+        self.tap_cell(13, 40)
+        Valdor.wait_title(self)
+
     def test_a_tap_on_the_canvas_reaches_the_program_at_its_cell(self):
         self.on_phone("valdor.html?seed=7&mute", 390, 844)
         Valdor.wait_title(self)

@@ -399,7 +399,15 @@ TEST(RecordsTables, FitEightyColumnsWhateverTheFigures) {
   big.folded.scoreSum = std::int64_t{1} << 52;
   big.folded.guessBars[15] = std::int64_t{1} << 50;
   big.folded.best = {{std::int64_t{1} << 52, std::string(32, 'W'), "2026-01-02", 2147483647}};
-  for (const Book& book : {ValdorBook(), ZephorBook(), big, Book{Game::kZephor, {}, {}, {}}}) {
+  big.folded.assistedGames = std::int64_t{1} << 52;
+  big.folded.assistedWon = std::int64_t{1} << 52;
+  Book bigValdor = ValdorBook();
+  bigValdor.folded.games = std::int64_t{1} << 52;
+  bigValdor.folded.scoreSum = -(std::int64_t{1} << 52);
+  bigValdor.folded.assistedGames = std::int64_t{1} << 52;
+  bigValdor.folded.assistedWon = std::int64_t{1} << 52;
+  for (const Book& book :
+       {ValdorBook(), ZephorBook(), big, bigValdor, Book{Game::kZephor, {}, {}, {}}}) {
     for (const std::string& line : Lines(records::Tables(book))) {
       EXPECT_LE(line.size(), 80u) << line;
     }

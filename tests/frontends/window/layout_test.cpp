@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -148,6 +149,33 @@ TEST(PointerCell, TakesOffTheBarsAndTheScaling) {
     EXPECT_EQ(CellAtPixel(c.picture, c.x, c.y), c.cell)
         << c.x << "," << c.y << " in a picture " << c.picture.w << "x" << c.picture.h << " at "
         << c.picture.x << "," << c.picture.y;
+  }
+}
+
+// A finger's place comes as fractions of the window: inside it, the cell of
+// that pixel; anything else, not a number included, no press at all.
+TEST(PointerCell, AFingerOutsideTheWindowOrNotANumberPressesNothing) {
+  const raster::Rect picture{167, 0, 666, 500};  // in a window of 1000 x 500
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float fx, fy;
+    std::optional<tk::PointerPress> cell;
+  } cases[] = {
+      {0.5F, 0.99F, tk::PointerPress{25, 41}},
+      {0.168F, 0.0F, tk::PointerPress{1, 1}},
+      {0.1F, 0.5F, std::nullopt},  // on the bar at the left
+      {1.0F, 0.5F, std::nullopt},
+      {-0.01F, 0.5F, std::nullopt},
+      {0.5F, 1.0F, std::nullopt},
+      {1e30F, 0.5F, std::nullopt},
+      {0.5F, -1e30F, std::nullopt},
+      {nan, 0.5F, std::nullopt},
+      {0.5F, nan, std::nullopt},
+      {inf, -inf, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CellAtFraction(picture, 1000, 500, c.fx, c.fy), c.cell) << c.fx << "," << c.fy;
   }
 }
 
