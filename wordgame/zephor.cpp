@@ -331,6 +331,9 @@ void Zephor::ShowHelpPages() {
   tk::SaveScreen(machine_, savedScreen_, 0, 0);
   const std::array<const tk::ScreenImage*, 3> pages{&helpPage1_, &helpPage2_, &helpPage3_};
   for (std::size_t i = 0; i < pages.size(); ++i) {
+    // The page is copied in cell by cell: a press while it comes is a key
+    // typed then, kept for the page's wait. (Its words hold no question.)
+    pressWait_ = PressView::Waiting::kKey;
     tk::RestoreScreen(machine_, *pages[i], 0, 0);
     tk::PrintAt(machine_,
                 i + 1 < pages.size() ? "HIT ANY KEY TO CONTINUE" : "HIT ANY KEY TO RETURN", 23, 29,

@@ -61,10 +61,12 @@ void DailyPage::Prepare(tk::GameOptions& game) {
     if (keep) keep(word);
     Settled(tk::DailyResultOf(word));
   };
-  // A lost game resumed no longer counts until it ends again.
+  // A lost game resumed no longer counts until it ends again: its line
+  // goes from under the canvas.
   game.results.resumed = [this, keep = std::move(game.results.resumed)](std::int64_t deal) {
     if (keep) keep(deal);
     settled_.reset();
+    web_daily_show("");
   };
 }
 

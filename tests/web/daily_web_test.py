@@ -163,6 +163,28 @@ class DailyPage(unittest.TestCase):
         self.assertEqual(chrome.evaluate("dailyLine()"), line)
         self.assertIn(line, screen())
 
+    def test_a_resumed_deal_takes_its_line_back_until_it_ends_again(self):
+        self.open("valdor.html?daily&date=%s&mute" % DATE)
+        chrome.wait_for("screenText().includes('VALDOR/B') || "
+                        "screenText().includes('Press any key')", what="the title")
+        self.press("x")
+        self.wait_text("What is your move")
+        self.press("Q", "Enter")
+        self.wait_text("Hit R to resume last game")
+        line = native("valdor", "xQ{Enter}x").rstrip("\n").split("\n")[-1]
+        self.assertEqual(chrome.evaluate("dailyLine()"), line)
+        self.assertFalse(chrome.evaluate("document.getElementById('daily').hidden"))
+        # Resumed, the game no longer counts: no line to copy under the canvas.
+        self.press("R")
+        self.wait_text("What is your move")
+        self.assertEqual(chrome.evaluate("dailyLine()"), "")
+        self.assertTrue(chrome.evaluate("document.getElementById('daily').hidden"))
+        # Ended again, it counts again.
+        self.press("Q", "Enter")
+        self.wait_text("Hit R to resume last game")
+        self.assertEqual(chrome.evaluate("dailyLine()"), line)
+        self.assertFalse(chrome.evaluate("document.getElementById('daily').hidden"))
+
     def test_the_days_of_a_table_of_dates_are_the_same_as_the_desktop_programs(self):
         # The first day, the end of a year, a leap day, the last day before
         # the words come round again and the first day after.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,39 @@ PlayOptions NoWordFile() {
   PlayOptions options;
   options.wordFilePaths = {"/nonexistent/ZEPHOR.DAT"};
   return options;
+}
+
+TEST(Pointer, APressWhileAHelpPageIsCopiedInCountsAsAKeyWould) {
+  // A help page is copied onto the screen cell by cell: a player who
+  // presses once its words are there, before its last rows are, has the
+  // press taken as the key a typist could have typed then.
+  GameRun run(Keys("xn{F1}"));
+  std::optional<std::string> given;
+  bool guessing = false;  // the guess screen was shown, F1 still to come
+  run.host.onSleep = [&](tk::Machine& m) {
+    guessing |=
+        test_support::Row(m.ActiveScreen(), 23).find("Hit F1 for Help.") != std::string::npos;
+    const bool firstPage =
+        test_support::Row(m.ActiveScreen(), 1).find("How to Play") != std::string::npos;
+    const bool waiting =
+        test_support::Row(m.ActiveScreen(), 23).find("HIT ANY KEY") != std::string::npos;
+    // The first page's copy after F1, not the one the game starts with.
+    if (given || !guessing || !firstPage || waiting) return;
+    const tk::PointerPress press{10, 10};
+    given = KeysText(m.KeysForPress(press));
+    m.Input(press);
+  };
+  std::string shown;
+  run.host.onIdle = [&](tk::Machine& m) {
+    shown = test_support::Row(m.ActiveScreen(), 1);
+    throw headless::ScriptEnded();
+  };
+  RunGame(run);
+  ASSERT_TRUE(given.has_value()) << "the copy was seen part way";
+  EXPECT_EQ(*given, " ");
+  // The press put the first page away: the second waits.
+  EXPECT_EQ(shown.find("How to Play"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Strategy"), std::string::npos) << shown;
 }
 
 // The screens are reached by typing; the presses are made at the first

@@ -581,9 +581,11 @@ var WebPage = (function () {
     if (!box || !text) return;
     text.textContent = line;
     document.getElementById('daily-copied').textContent = '';
-    if (box.hidden) {
-      box.hidden = false;
-      // The canvas makes room for the line.
+    // No line (a lost deal resumed): nothing to copy, the box goes.
+    const hide = line === '';
+    if (box.hidden !== hide) {
+      box.hidden = hide;
+      // The canvas makes room for the line, or takes the room back.
       window.dispatchEvent(new Event('resize'));
     }
   }
