@@ -10,6 +10,7 @@ Exits with 77 (skipped) when tmux is not installed.
 import os
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,6 +31,12 @@ class Bell(unittest.TestCase):
             (["--mute"], no_audio, 0),
             ([], dict(no_audio, TEXTMODE_MUTE="1"), 0),
         )
+        # The player finds out on a thread of its own that no device opens,
+        # and only then rings the bell for the tone it lost: the ringing case
+        # (first) waits for the bell and times it; the silent ones then wait
+        # three times as long (at least half a second) for a bell that must
+        # not come.
+        ring_took = 0.0
         for args, env, rings in cases:
             with self.subTest(args=args, env=env), Session() as tmux, \
                     tempfile.TemporaryDirectory() as folder:
@@ -45,6 +52,13 @@ class Bell(unittest.TestCase):
                 # so the bell's flag is read after the tone, however slow.
                 pane.send_keys("S")
                 pane.wait_for("Guess  1  S")
+                started = time.monotonic()
+                patience = 10.0 if rings else max(0.5, 3 * ring_took)
+                while (pane.flags()["window_bell_flag"] == 0
+                       and time.monotonic() - started < patience):
+                    time.sleep(0.02)
+                if rings:
+                    ring_took = time.monotonic() - started
                 self.assertEqual(pane.flags()["window_bell_flag"], rings)
 
 
