@@ -976,11 +976,13 @@ std::string SolvedGameText(const SolvedGame& game) {
   }
   char line[120];
   if (game.won) {
-    std::snprintf(line, sizeof line, "Found in %d guesses: score %s, total %s\n", game.guesses,
+    std::snprintf(line, sizeof line, "Found in %d %s: score %s, total %s\n", game.guesses,
+                  game.guesses == 1 ? "guess" : "guesses",
                   tk::FormatUsing("###", game.score).c_str(),
                   tk::FormatUsing("###.##", game.total).c_str());
   } else {
-    std::snprintf(line, sizeof line, "Not found in %d guesses\n", game.guesses);
+    std::snprintf(line, sizeof line, "Not found in %d %s\n", game.guesses,
+                  game.guesses == 1 ? "guess" : "guesses");
   }
   return text + line;
 }

@@ -672,6 +672,10 @@ std::optional<int> RecordsCommand(const Parsed& p, const ProgramInfo& info) {
     return tk::kExitUsage;
   }
   if (!p.records) return std::nullopt;
+  if (p.noRecords) {
+    std::cerr << info.name << ": --records and --no-records exclude each other\n";
+    return tk::kExitUsage;
+  }
   if (!p.programArgs.empty() && info.command) {
     std::cerr << info.name << ": --records and " << p.programArgs.front().first
               << " exclude each other\n";

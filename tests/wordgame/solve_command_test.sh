@@ -26,7 +26,7 @@ expect 0 "--solve of a dictionary word" --solve scream
 if ! head -1 out.txt | grep -q '^Guess  Word    Hits  Words left$' ||
    ! grep -q '^    1  SEATED ' out.txt ||
    ! tail -2 out.txt | head -1 | grep -q '  SCREAM     6           1$' ||
-   ! tail -1 out.txt | grep -q '^Found in [0-9]* guesses: score  *[0-9]*, total  *[0-9]*\.[0-9][0-9]$'; then
+   ! tail -1 out.txt | grep -q '^Found in [0-9]* guess\(es\)\?: score  *[0-9]*, total  *[0-9]*\.[0-9][0-9]$'; then
   echo "FAIL the report of --solve"; cat out.txt; failed=1
 fi
 # The same guesses typed into the game give the same hit counts, line by

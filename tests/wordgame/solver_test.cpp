@@ -343,6 +343,15 @@ TEST(SolverReports, Texts) {
             "    2  SCRXAM     5           1  (not a word: costs 3)\n"
             "    3  SCREAM     6           1\n"
             "Found in 3 guesses: score  95, total  95.00\n");
+  // One guess is a guess.
+  SolvedGame once;
+  once.steps = {{"SEATED", 6, true, 1}};
+  once.won = true;
+  once.guesses = 1;
+  once.score = 100;
+  once.total = 100;
+  const std::string text = SolvedGameText(once);
+  EXPECT_EQ(text.substr(text.rfind("Found")), "Found in 1 guess: score 100, total 100.00\n");
 }
 
 }  // namespace

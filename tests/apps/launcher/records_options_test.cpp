@@ -164,11 +164,23 @@ TEST_F(RecordsOptions, ALostGameAtItsEndScreenIsSavedWhenTheRunEnds) {
   }
 }
 
-TEST_F(RecordsOptions, JsonAloneIsRefused) {
-  const Outcome run = RunValdor({"--json"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_FALSE(run.ran);
-  EXPECT_NE(run.err.find("valdor: --json goes with --records"), std::string::npos) << run.err;
+TEST_F(RecordsOptions, JsonAloneOrRecordsWithNoRecordsIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--json"}, "valdor: --json goes with --records"},
+      {{"--records", "--no-records"}, "valdor: --records and --no-records exclude each other"},
+      {{"--no-records", "--records", "--json"},
+       "valdor: --records and --no-records exclude each other"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunValdor(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_FALSE(run.ran) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(RecordsOptions, ADamagedFileIsMovedAsideAndThePlayerToldAfterTheGame) {
