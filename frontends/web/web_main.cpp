@@ -88,7 +88,12 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   if (!good) {
     // A bad address: say so on the screen and do not start the game.
     tk::Machine machine(host);
-    PutCentred(machine, 13, info.name + ": " + error, machine.IsMono() ? 0x70 : 0x4F);
+    const std::uint8_t attr = machine.IsMono() ? 0x70 : 0x4F;
+    int row = 13;
+    for (const std::string& line : ScreenLines(info.name + ": " + error)) {
+      PutCentred(machine, row++, line, attr);
+    }
+    PutCentred(machine, row + 1, "The address takes: " + std::string(kOptionNames), attr);
     machine.SetCursorVisible(false);
     for (;;) machine.TakeKey();
   }

@@ -74,6 +74,19 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
+std::vector<std::string> ScreenLines(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  while (text.size() > width) {
+    std::size_t cut = text.rfind(' ', width);
+    const bool atBlank = cut != std::string_view::npos && cut > 0;
+    if (!atBlank) cut = width;
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(atBlank ? cut + 1 : cut);
+  }
+  lines.emplace_back(text);
+  return lines;
+}
+
 bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error) {
   WebOptions options;
   for (const std::string& item : items) {
@@ -100,8 +113,9 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
     } else if (name == "date") {
       if (!ParseDailyDate(value, options.date, error)) return false;
     } else {
-      error = "no option '" + Shown(name) +
-              "' (options: seed, mono, mute, hints, undo, tail, daily, date)";
+      // The names it takes go on a line of their own (kOptionNames): with
+      // them this one would not fit the screen's width.
+      error = "no option '" + Shown(name) + "'";
       return false;
     }
   }

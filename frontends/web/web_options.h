@@ -35,6 +35,15 @@ struct WebOptions {
 // the player did not ask for).
 bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error);
 
+// `text` in lines of at most `width` characters for the screen, broken at
+// the last blank that fits (the blank dropped), or inside a word longer than
+// a line.
+std::vector<std::string> ScreenLines(std::string_view text, std::size_t width = 78);
+
+// The names the address takes, for the line the page shows under a bad
+// address's message.
+inline constexpr std::string_view kOptionNames = "seed, mono, mute, hints, undo, tail, daily, date";
+
 // `text` as the address had it, for a message on the screen: printable ASCII
 // as it is, '%' and every other byte (a UTF-8 character's among them) as
 // %XX, cut after 20 characters of the text with "...".

@@ -168,6 +168,54 @@ TEST(WebOptions, BadValuesAndNamesAreShownAsTheAddressHadThem) {
   }
 }
 
+TEST(WebOptions, TheLongestMessagesAreShownWholeInLinesOfTheScreen) {
+  // The page shows "zephor: " and the message in bands one cell wider on
+  // each side than the text, so 78 characters a line.
+  const std::vector<std::string> worst[] = {
+      {std::string(300, 'q') + "=1"},
+      {std::string(300, '\xFF')},
+      {"seed=" + std::string(300, '9')},
+      {"date=" + std::string(300, '\xFF')},
+      {"daily", "date=" + std::string(300, '\xFF')},
+      {"mono=" + std::string(300, 'x')},
+  };
+  for (const auto& items : worst) {
+    web::WebOptions options;
+    std::string error;
+    ASSERT_FALSE(web::ParseWebOptions(items, options, error));
+    const std::string text = "zephor: " + error;
+    const std::vector<std::string> lines = web::ScreenLines(text);
+    std::string joined;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), 78U) << line;
+      joined += line;
+    }
+    // Nothing is lost but the blanks the lines were broken at.
+    std::string blankless = text;
+    std::erase(blankless, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, blankless);
+  }
+  EXPECT_LE(std::string("The address takes: ").size() + web::kOptionNames.size(), 78U);
+}
+
+TEST(WebOptions, ScreenLinesBreakAtTheLastBlankThatFits) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"short", 10, {"short"}},
+      {"", 10, {""}},
+      {"ab cd ef", 5, {"ab cd", "ef"}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+      {"ab abcdefgh", 4, {"ab", "abcd", "efgh"}},
+      {"abcd efgh", 4, {"abcd", "efgh"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(web::ScreenLines(c.text, c.width), c.lines) << c.text;
+}
+
 TEST(WebOptions, ShownCutsLongTextAfterTwentyCharacters) {
   EXPECT_EQ(web::Shown(std::string(20, 'x')), std::string(20, 'x'));
   EXPECT_EQ(web::Shown(std::string(21, 'x')), std::string(20, 'x') + "...");
