@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes measured figures into docs/BENCHMARKS.md, so that no figure there is typed by hand.
+"""Writes measured figures into docs/BENCHMARKS.md, and into the README where it shows the same
+block, so that no figure there is typed by hand.
 
 Each block of figures in that file stands between two marker lines:
 
@@ -14,7 +15,9 @@ one row of the table in it, found by the start of its first cell (`row`). As a p
     docs_figures.py row NAME KEY CELL...     the row whose first cell starts with KEY gets CELLs
                                              after its first cell
 
-DOCS in the environment names another file than docs/BENCHMARKS.md.
+A block is rewritten in every one of the files that has it, and one of them must. DOCS in the
+environment names other files than docs/BENCHMARKS.md and README.md (apart by the path list
+separator, ":").
 """
 
 import datetime
@@ -22,8 +25,10 @@ import os
 import re
 import sys
 
-DOCS = os.environ.get(
-    "DOCS", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "BENCHMARKS.md"))
+_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+DOCS_FILES = (os.environ["DOCS"].split(os.pathsep) if os.environ.get("DOCS")
+              else [os.path.join(_ROOT, "docs", "BENCHMARKS.md"), os.path.join(_ROOT, "README.md")])
+DOCS = DOCS_FILES[0]
 
 
 class DocsError(Exception):
@@ -31,43 +36,58 @@ class DocsError(Exception):
 
 
 def _block_span(text, name):
-    """The offsets of the lines between the markers of block `name`."""
+    """The offsets of the lines between the markers of block `name`, or None."""
     begin = re.search(r"^<!-- figures: %s\b[^\n]*-->\n" % re.escape(name), text, re.M)
     end = re.search(r"^<!-- end of figures: %s -->$" % re.escape(name), text, re.M)
     if not begin or not end or end.start() < begin.end():
-        raise DocsError("%s has no block of figures named %r" % (DOCS, name))
+        return None
     return begin.end(), end.start()
 
 
-def _write(text):
-    temporary = DOCS + ".new"
+def _write(path, text):
+    temporary = path + ".new"
     with open(temporary, "w", encoding="utf-8") as f:
         f.write(text)
-    os.replace(temporary, DOCS)
+    os.replace(temporary, path)
+
+
+def _rewrite(name, change):
+    """Each file that has block `name` gets change(text, start, end) as its text; all are worked
+    out before any is written, so a refusal leaves every file as it was."""
+    done = []
+    for path in DOCS_FILES:
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        span = _block_span(text, name)
+        if span:
+            done.append((path, change(text, *span)))
+    if not done:
+        raise DocsError("%s has no block of figures named %r" % (" nor ".join(DOCS_FILES), name))
+    for path, text in done:
+        _write(path, text)
 
 
 def replace_block(name, body):
     """The block `name` becomes `body` (blank lines around it are added)."""
-    with open(DOCS, encoding="utf-8") as f:
-        text = f.read()
-    start, end = _block_span(text, name)
-    _write(text[:start] + "\n" + body.strip("\n") + "\n\n" + text[end:])
+    _rewrite(name, lambda text, start, end:
+             text[:start] + "\n" + body.strip("\n") + "\n\n" + text[end:])
 
 
 def replace_row(name, key, cells):
     """In the table of block `name`, the row whose first cell starts with `key` keeps its first
     cell and gets `cells` after it."""
-    with open(DOCS, encoding="utf-8") as f:
-        text = f.read()
-    start, end = _block_span(text, name)
-    lines = text[start:end].split("\n")
-    found = [i for i, line in enumerate(lines)
-             if line.startswith("|") and line[1:].split("|")[0].strip().startswith(key)]
-    if len(found) != 1:
-        raise DocsError("the figures %r have %d rows for %r, not one" % (name, len(found), key))
-    first = lines[found[0]][1:].split("|")[0].strip()
-    lines[found[0]] = "| " + " | ".join([first] + list(cells)) + " |"
-    _write(text[:start] + "\n".join(lines) + text[end:])
+    def change(text, start, end):
+        lines = text[start:end].split("\n")
+        found = [i for i, line in enumerate(lines)
+                 if line.startswith("|") and line[1:].split("|")[0].strip().startswith(key)]
+        if len(found) != 1:
+            raise DocsError("the figures %r have %d rows for %r, not one" % (name, len(found), key))
+        first = lines[found[0]][1:].split("|")[0].strip()
+        lines[found[0]] = "| " + " | ".join([first] + list(cells)) + " |"
+        return text[:start] + "\n".join(lines) + text[end:]
+    _rewrite(name, change)
 
 
 def span(values, form, unit):

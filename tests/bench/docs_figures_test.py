@@ -3,9 +3,10 @@
 file: a block rewritten whole, one row of a table rewritten, and the refusals; and the real file
 has every block the benchmark scripts write.
 
-    docs_figures_test.py BENCH_DIR DOCS_FILE
+    docs_figures_test.py BENCH_DIR DOCS_FILE README_FILE
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -13,6 +14,7 @@ import unittest
 
 BENCH = ""
 DOCS = ""
+README = ""
 
 SAMPLE = """# Figures
 
@@ -45,10 +47,10 @@ class DocsFigures(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def run_tool(self, *args, stdin=""):
+    def run_tool(self, *args, stdin="", docs=None):
         return subprocess.run([sys.executable, os.path.join(BENCH, "docs_figures.py"), *args],
                               input=stdin, capture_output=True, text=True, timeout=30,
-                              env=dict(os.environ, DOCS=self.path))
+                              env=dict(os.environ, DOCS=docs or self.path))
 
     def text(self):
         with open(self.path, encoding="utf-8") as f:
@@ -84,6 +86,37 @@ class DocsFigures(unittest.TestCase):
                 self.assertIn(words, done.stderr)
                 self.assertEqual(self.text(), SAMPLE)
 
+    def test_a_block_is_rewritten_in_every_file_that_shows_it(self):
+        readme = os.path.join(self.folder.name, "README.md")
+        with open(readme, "w", encoding="utf-8") as f:
+            f.write("# Read me\n\n<!-- figures: solver -->\nold\n<!-- end of figures: solver -->\n")
+        files = os.pathsep.join([self.path, readme])
+        done = self.run_tool("block", "solver", "-", stdin="new\n", docs=files)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(readme, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "# Read me\n\n<!-- figures: solver -->\n\nnew\n\n"
+                             "<!-- end of figures: solver -->\n")
+        self.assertIn("<!-- figures: solver -->\n\nnew\n\n<!--", self.text())
+        # A block only one of them has is written there; a row the other
+        # lacks is no refusal.
+        done = self.run_tool("row", "terminal", "`zephor`", "0.000 s", "5.3 MB", docs=files)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("| `zephor` at a guess | 0.000 s | 5.3 MB |", self.text())
+        # A block neither has is refused, and neither file changes.
+        before = (self.text(), open(readme, encoding="utf-8").read())
+        done = self.run_tool("block", "window", "-", stdin="x\n", docs=files)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual((self.text(), open(readme, encoding="utf-8").read()), before)
+
+    def test_the_readme_shows_the_terminal_figures_of_the_docs(self):
+        with open(DOCS, encoding="utf-8") as f:
+            docs = f.read()
+        with open(README, encoding="utf-8") as f:
+            readme = f.read()
+        block = r"(?ms)^<!-- figures: terminal .*?^<!-- end of figures: terminal -->$"
+        self.assertRegex(readme, block)
+        self.assertEqual(re.search(block, readme).group(0), re.search(block, docs).group(0))
+
     def test_the_docs_have_every_block_the_scripts_write(self):
         with open(DOCS, encoding="utf-8") as f:
             docs = f.read()
@@ -95,5 +128,5 @@ class DocsFigures(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BENCH, DOCS = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
+    BENCH, DOCS, README = sys.argv[1], sys.argv[2], sys.argv[3]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:])
