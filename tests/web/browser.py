@@ -281,6 +281,16 @@ class Browser:
         self.events = []
         self.call("Page.navigate", url=url)
 
+    def open_game(self, url, what):
+        """Opens a game's page and waits until its first screen is drawn."""
+        self.open(url)
+        self.wait_for("document.readyState === 'complete' && window.screenText && "
+                      "screenText().length > 0", what="the first screen of " + what)
+
+    def wait_text(self, text, timeout=10.0):
+        """Waits until the game's screen shows `text`."""
+        self.wait_for("screenText().includes(%s)" % json.dumps(text), timeout, what=repr(text))
+
     def wait_for(self, expression, timeout=10.0, what=None):
         """Polls a JavaScript expression until it is truthy; returns it."""
         deadline = time.monotonic() + timeout

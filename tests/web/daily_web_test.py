@@ -87,9 +87,7 @@ def native_screen(program, keys, date=DATE):
 
 class DailyPage(unittest.TestCase):
     def open(self, page, fresh=True):
-        chrome.open(server.url(page))
-        chrome.wait_for("document.readyState === 'complete' && window.screenText && "
-                        "screenText().length > 0", what="the first screen of " + page)
+        chrome.open_game(server.url(page), page)
         if fresh:
             # No day kept from an earlier test: the storage cleared, the page
             # loaded again.
@@ -97,7 +95,7 @@ class DailyPage(unittest.TestCase):
             self.open(page, fresh=False)
 
     def wait_text(self, text, timeout=10.0):
-        chrome.wait_for("screenText().includes(%s)" % js(text), timeout, what=repr(text))
+        chrome.wait_text(text, timeout)
 
     def press(self, *keys):
         for key in keys:

@@ -40,12 +40,10 @@ def js(text):
 
 class RecordsPage(unittest.TestCase):
     def open(self, page):
-        chrome.open(server.url(page))
-        chrome.wait_for("document.readyState === 'complete' && window.screenText && "
-                        "screenText().length > 0", what="the first screen of " + page)
+        chrome.open_game(server.url(page), page)
 
     def wait_text(self, text, timeout=10.0):
-        chrome.wait_for("screenText().includes(%s)" % js(text), timeout, what=repr(text))
+        chrome.wait_text(text, timeout)
 
     def click(self, element_id):
         chrome.evaluate("document.getElementById(%s).click()" % js(element_id))

@@ -57,12 +57,10 @@ def field(row, col, length):
 
 class PageTest(unittest.TestCase):
     def open(self, page):
-        chrome.open(server.url(page))
-        chrome.wait_for("document.readyState === 'complete' && window.screenText && "
-                        "screenText().length > 0", what="the first screen of " + page)
+        chrome.open_game(server.url(page), page)
 
     def wait_text(self, text, timeout=10.0):
-        chrome.wait_for("screenText().includes(%s)" % repr_js(text), timeout, what=repr(text))
+        chrome.wait_text(text, timeout)
 
     def wait_at(self, row, col, text, timeout=10.0):
         expression = ("screenText().split('\\n')[%d].substr(%d, %d) === %s" %
