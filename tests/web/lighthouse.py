@@ -27,7 +27,7 @@ from browser import SiteServer  # noqa: E402
 
 PAGES = ("zephor.html", "valdor.html")
 TARGETS = {"performance": 98, "accessibility": 100, "best-practices": 100, "seo": 100}
-RUNS = 3
+RUNS = 5
 CHROME_FLAGS = "--headless=new --disable-gpu --no-first-run --disable-dev-shm-usage"
 
 
