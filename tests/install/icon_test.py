@@ -122,6 +122,27 @@ class Icons(unittest.TestCase):
                              if rows[y][x] != art[y // scale][x // scale]]
                     self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
 
+    def test_large_icons_are_packed_and_show_the_design(self):
+        # A web page's icons are fetched as it loads: a 192-pixel icon of
+        # blocks of colour must not cost its 147 KB of raw pixels.
+        glyphs = font_glyphs(FONT_SOURCE)
+        sizes = (192, 512, 1024)
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run([TOOL, folder] + [str(s) for s in sizes], check=True, timeout=60)
+            for game in GAMES:
+                art = expected_art(game, glyphs)
+                for size in sizes:
+                    with self.subTest(game=game, size=size):
+                        path = os.path.join(folder, f"{size}x{size}", "apps", f"{game}.png")
+                        width, _, rows = read_png(path)
+                        self.assertEqual(width, size)
+                        scale = size // 16
+                        wrong = [(x, y) for y in range(size) for x in range(size)
+                                 if rows[y][x] != art[y // scale][x // scale]]
+                        self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
+                        raw = size * (size * 4 + 1)
+                        self.assertLess(os.path.getsize(path), raw // 25)
+
     def test_drawing_again_gives_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as folder:
             subprocess.run([TOOL, folder], check=True, timeout=30)

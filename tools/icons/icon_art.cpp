@@ -1,6 +1,8 @@
 #include "tools/icons/icon_art.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 #include "toolkit/machine.h"
@@ -76,23 +78,114 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
   PutBig32(out, Crc32(out, typeAt));
 }
 
-// A zlib stream of stored (uncompressed) blocks: icons are small, and no
-// compressor is needed to make them.
-std::string ZlibStored(const std::string& raw) {
+// Bits of a deflate stream, first bit lowest, as the format packs them.
+class BitWriter {
+ public:
+  // The low `count` bits of value, lowest first (header fields, extra bits).
+  void Bits(std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) Bit((value >> i) & 1U);
+  }
+  // A Huffman code of `count` bits, highest first, as codes are sent.
+  void Code(std::uint32_t code, int count) {
+    for (int i = count - 1; i >= 0; --i) Bit((code >> i) & 1U);
+  }
+  std::string Finish() {
+    if (used_ != 0) bytes_ += static_cast<char>(current_);
+    return bytes_;
+  }
+
+ private:
+  void Bit(std::uint32_t bit) {
+    current_ |= bit << used_;
+    if (++used_ == 8) {
+      bytes_ += static_cast<char>(current_);
+      current_ = 0;
+      used_ = 0;
+    }
+  }
+  std::string bytes_;
+  std::uint32_t current_ = 0;
+  int used_ = 0;
+};
+
+// A symbol of the literal/length alphabet in the fixed Huffman code.
+void PutSymbol(BitWriter& bits, int symbol) {
+  const auto s = static_cast<std::uint32_t>(symbol);
+  if (symbol < 144) {
+    bits.Code(0x30U + s, 8);
+  } else if (symbol < 256) {
+    bits.Code(0x190U + s - 144U, 9);
+  } else if (symbol < 280) {
+    bits.Code(s - 256U, 7);
+  } else {
+    bits.Code(0xC0U + s - 280U, 8);
+  }
+}
+
+constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                          15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                          67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<int, 30> kDistanceBase{
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void PutMatch(BitWriter& bits, int length, int distance) {
+  int l = 28;
+  while (kLengthBase[static_cast<std::size_t>(l)] > length) --l;
+  PutSymbol(bits, 257 + l);
+  bits.Bits(static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(l)]),
+            kLengthExtra[static_cast<std::size_t>(l)]);
+  int d = 29;
+  while (kDistanceBase[static_cast<std::size_t>(d)] > distance) --d;
+  bits.Code(static_cast<std::uint32_t>(d), 5);
+  bits.Bits(static_cast<std::uint32_t>(distance - kDistanceBase[static_cast<std::size_t>(d)]),
+            kDistanceExtra[static_cast<std::size_t>(d)]);
+}
+
+// A zlib stream of one deflate block in the fixed Huffman code. An icon is
+// blocks of one colour, each dot repeated across and each row down, so the
+// only matches looked for are one pixel back (`pixel` bytes) and one row up
+// (`row` bytes): enough to pack a 192-pixel icon into a few hundred bytes,
+// and the same picture always gives the same bytes.
+std::string ZlibDeflate(const std::string& raw, int pixel, int row) {
+  constexpr int kMaxMatch = 258;
+  constexpr int kMaxDistance = 32768;
+  BitWriter bits;
+  bits.Bits(1, 1);  // the last block
+  bits.Bits(1, 2);  // fixed Huffman codes
+  const int size = static_cast<int>(raw.size());
+  int at = 0;
+  while (at < size) {
+    int bestLength = 0;
+    int bestDistance = 0;
+    for (const int distance : {pixel, row}) {
+      if (distance <= 0 || distance > kMaxDistance || distance > at) continue;
+      int length = 0;
+      while (length < kMaxMatch && at + length < size &&
+             raw[static_cast<std::size_t>(at + length)] ==
+                 raw[static_cast<std::size_t>(at + length - distance)]) {
+        ++length;
+      }
+      if (length > bestLength) {
+        bestLength = length;
+        bestDistance = distance;
+      }
+    }
+    if (bestLength >= 3) {
+      PutMatch(bits, bestLength, bestDistance);
+      at += bestLength;
+    } else {
+      PutSymbol(bits, static_cast<std::uint8_t>(raw[static_cast<std::size_t>(at)]));
+      ++at;
+    }
+  }
+  PutSymbol(bits, 256);  // the end of the block
   std::string out = "\x78\x01";
-  constexpr std::size_t kBlock = 65535;
-  std::size_t at = 0;
-  do {
-    const std::size_t n = raw.size() - at < kBlock ? raw.size() - at : kBlock;
-    const bool last = at + n == raw.size();
-    out += static_cast<char>(last ? 1 : 0);
-    out += static_cast<char>(n & 0xFFU);
-    out += static_cast<char>((n >> 8) & 0xFFU);
-    out += static_cast<char>(~n & 0xFFU);
-    out += static_cast<char>((~n >> 8) & 0xFFU);
-    out.append(raw, at, n);
-    at += n;
-  } while (at < raw.size());
+  out += bits.Finish();
   std::uint32_t a = 1;
   std::uint32_t b = 0;
   for (const char c : raw) {
@@ -160,7 +253,7 @@ std::string EncodePng(const Image& image) {
       raw += static_cast<char>(p.a);
     }
   }
-  PutChunk(out, "IDAT", ZlibStored(raw));
+  PutChunk(out, "IDAT", ZlibDeflate(raw, 4, image.side * 4 + 1));
   PutChunk(out, "IEND", "");
   return out;
 }

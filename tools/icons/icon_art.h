@@ -35,7 +35,8 @@ Image ZephorArt();
 Image Scaled(const Image& art, int side);
 
 // The picture as the bytes of a PNG file (8-bit RGBA, nothing but the
-// header, the data and the end, so the same picture gives the same bytes).
+// header, the data and the end, so the same picture gives the same bytes;
+// the data is deflated, each row unfiltered).
 std::string EncodePng(const Image& image);
 
 }  // namespace icons
