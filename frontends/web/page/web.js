@@ -558,17 +558,36 @@ var WebPage = (function () {
 
   // Loads the game's script once the page has been painted: the page's
   // text and buttons are seen at once, and the program (its WebAssembly)
-  // follows.
+  // follows. The browser reports a paint only once it is on the screen, so
+  // the game's download never holds up the page's first picture; where no
+  // paint is reported, the script loads after FIRST_PAINT_WAIT_MS.
+  const FIRST_PAINT_WAIT_MS = 300;
   function start(script) {
+    let loading = false;
     const load = function () {
+      if (loading) return;
+      loading = true;
       const tag = document.createElement('script');
       tag.src = script;
       document.body.appendChild(tag);
     };
-    // Two frames on: the first one has been painted by then.
-    requestAnimationFrame(function () {
-      requestAnimationFrame(function () { setTimeout(load, 0); });
-    });
+    const painted = function (entries) {
+      return entries.some(function (e) { return e.name === 'first-contentful-paint'; });
+    };
+    const types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (types && types.includes('paint')) {
+      if (painted(performance.getEntriesByType('paint'))) {
+        load();
+        return;
+      }
+      const observer = new PerformanceObserver(function (list) {
+        if (!painted(list.getEntries())) return;
+        observer.disconnect();
+        load();
+      });
+      observer.observe({ type: 'paint' });
+    }
+    setTimeout(load, FIRST_PAINT_WAIT_MS);
   }
 
   // --- The daily game: the result line under the canvas with its Copy
