@@ -18,14 +18,17 @@
   /proc/PID/stat) over the same wait, at a ZEPHOR guess and a VALDOR move
   prompt, muted and with the sound started: what the page costs the
   machine while the player thinks. Beside it, the same count for a bare
-  page that changes one 8 x 8 patch of a canvas as often as the cursor
-  blinks (7.5 times a second): what any picture that changes at that rate
-  costs this browser, the floor under the game's figure.
+  page that changes one 8 x 8 patch of a canvas (drawn as the game's is:
+  opaque and desynchronized) as often as the cursor blinks (7.5 times a
+  second): what any picture that changes at that rate costs this browser,
+  the floor under the game's figure. Each of these is taken in a browser of
+  its own.
 
 Exits with 1 when a figure misses its target, except the renderer's: its
 target is below the floor measured here (every change on the screen costs
-Chromium a frame of about 3 ms of the renderer's time, whatever its size),
-so it is shown with its verdict and does not fail the run.
+Chromium's renderer about 1 ms, whatever its size, the timer that wakes the
+page for it included, and V8's own background work after a load comes on
+top), so it is shown with its verdict and does not fail the run.
 """
 
 import gzip
@@ -122,11 +125,12 @@ WAITS = [
 
 
 # A canvas whose one 8 x 8 patch changes at the cursor's rate, and nothing
-# else: the floor of the renderer's cost of a blinking cursor.
+# else, drawn with the game's context options: the floor of the renderer's
+# cost of a blinking cursor.
 BARE_BLINK = """<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>blink</title>
 </head><body style="margin:0;background:#000"><canvas id="c" width="640" height="200"
 style="width:1280px;height:960px;image-rendering:pixelated"></canvas><script>
-const ctx = document.getElementById('c').getContext('2d');
+const ctx = document.getElementById('c').getContext('2d', {alpha: false, desynchronized: true});
 const off = new ImageData(640, 200), on = new ImageData(640, 200);
 on.data.fill(255);
 let lit = false;
@@ -243,15 +247,16 @@ def main():
         rows.append(("script time, %g s at a key wait" % IDLE_SECONDS, "%.3f s" % script,
                      "<= %.2f s" % TARGETS["idle"], script <= TARGETS["idle"]))
         rows.append(("  (main thread busy)", "%.3f s" % busy, "", True))
-        # The renderer's own count, with the cache on again as a player has it.
-        chrome.call("Network.setCacheDisabled", cacheDisabled=False)
+        # The renderer's own count, each page in a browser of its own (so that
+        # no earlier page's teardown is counted), its cache on as a player's.
         for what, page, keys, settled in WAITS:
-            cpu = renderer_idle(chrome, server, page, keys, settled)
+            with Browser() as fresh:
+                cpu = renderer_idle(fresh, server, page, keys, settled)
             rows.append(("renderer CPU, %s" % what, "%.3f s" % cpu,
                          "<= %.2f s" % TARGETS["renderer"], cpu <= TARGETS["renderer"],
                          False))
-        with tempfile.TemporaryDirectory() as folder:
-            floor = bare_blink(chrome, folder)
+        with tempfile.TemporaryDirectory() as folder, Browser() as fresh:
+            floor = bare_blink(fresh, folder)
         rows.append(("  (a bare canvas blinking one cell)", "%.3f s" % floor, "", True))
     print("web bench: %s" % site)
     failed = False

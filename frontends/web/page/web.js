@@ -49,6 +49,7 @@ var WebPage = (function () {
     frameWidth: 0,
     frameHeight: 0,
     image: null,
+    context: null,
     dailyLine: '',
   };
 
@@ -331,6 +332,15 @@ var WebPage = (function () {
     page.text = text;
   }
 
+  // The screen's drawing context, made once. It is opaque (the frame has no
+  // see-through dots) and desynchronized: a change goes to the screen
+  // without waiting on the page's own frame, which in Chromium more than
+  // halves what a blinking cursor costs the browser at a key wait.
+  function screenContext(canvas) {
+    if (!page.context) page.context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    return page.context;
+  }
+
   // The canvas holds the frame dot for dot (640 x 200); the page shows it
   // at 4:3, scaled without smoothing (image-rendering: pixelated), so a
   // change is only the rectangle of dots that changed.
@@ -352,7 +362,7 @@ var WebPage = (function () {
     // the whole frame.
     const start = y * width * 4;
     page.image.data.set(rgba.subarray(start, start + h * width * 4), start);
-    canvas.getContext('2d').putImageData(page.image, 0, 0, x, y, w, h);
+    screenContext(canvas).putImageData(page.image, 0, 0, x, y, w, h);
     if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   }
 
