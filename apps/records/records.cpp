@@ -567,14 +567,26 @@ Word WordFrom(const tk::WordResult& result, const std::string& date) {
   return w;
 }
 
-void Add(Book& book, const Deal& deal) {
-  book.deals.push_back(deal);
-  Fold(book);
+bool HasDaily(const Book& book, std::int64_t day) {
+  const std::vector<DayResult>& days = book.folded.days;
+  if (std::any_of(days.begin(), days.end(), [&](const DayResult& d) { return d.day == day; })) {
+    return true;
+  }
+  return DailyDeal(book, day) != nullptr || DailyWord(book, day) != nullptr;
 }
 
-void Add(Book& book, const Word& word) {
+bool Add(Book& book, const Deal& deal) {
+  if (deal.daily && HasDaily(book, deal.daily->day)) return false;
+  book.deals.push_back(deal);
+  Fold(book);
+  return true;
+}
+
+bool Add(Book& book, const Word& word) {
+  if (word.daily && HasDaily(book, word.daily->day)) return false;
   book.words.push_back(word);
   Fold(book);
+  return true;
 }
 
 const Deal* DailyDeal(const Book& book, std::int64_t day) {

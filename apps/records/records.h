@@ -146,9 +146,14 @@ Deal DealFrom(const tk::DealResult& result, const std::string& date,
               std::optional<std::uint64_t> seed = std::nullopt);
 Word WordFrom(const tk::WordResult& result, const std::string& date);
 
-// Adds a game and folds the book to its bound.
-void Add(Book& book, const Deal& deal);
-void Add(Book& book, const Word& word);
+// Adds a game and folds the book to its bound. A daily game of a day the
+// book already has (two programs playing it at once) is not added, and the
+// book is left as it was: one game counts for a day, the one that ended
+// first. True when the game was added.
+bool Add(Book& book, const Deal& deal);
+bool Add(Book& book, const Word& word);
+// Whether the book has a daily game of day `day`, listed or folded.
+bool HasDaily(const Book& book, std::int64_t day);
 
 // The recorded daily game of day `day`, or nothing.
 const Deal* DailyDeal(const Book& book, std::int64_t day);

@@ -334,7 +334,7 @@ bool RecordsFile::WriteLocked(const Book& book, std::string& problem) {
   return true;
 }
 
-bool RecordsFile::Update(const std::function<void(Book&)>& change,
+bool RecordsFile::Update(const std::function<bool(Book&)>& change,
                          std::vector<std::string>& notes) {
   if (RefusedPlace(path_, notes)) return false;
   const Lock lock(path_);
@@ -345,7 +345,7 @@ bool RecordsFile::Update(const std::function<void(Book&)>& change,
   }
   Book book;
   if (ReadLocked(book, notes) != Got::kBook) return false;
-  change(book);
+  if (!change(book)) return false;
   std::string problem;
   if (!WriteLocked(book, problem)) {
     notes.push_back("the game was not recorded: " + problem + " (the records file is as it was)");
@@ -354,12 +354,34 @@ bool RecordsFile::Update(const std::function<void(Book&)>& change,
   return true;
 }
 
+namespace {
+
+// The line for a daily game that another program recorded first.
+std::string DayTakenNote(std::int64_t day) {
+  return "day " + std::to_string(day) +
+         "'s daily game was recorded by a game that ended first: this one is not counted";
+}
+
+}  // namespace
+
 bool RecordsFile::Add(const Deal& deal, std::vector<std::string>& notes) {
-  return Update([&](Book& book) { records::Add(book, deal); }, notes);
+  return Update(
+      [&](Book& book) {
+        if (records::Add(book, deal)) return true;
+        notes.push_back(DayTakenNote(deal.daily->day));
+        return false;
+      },
+      notes);
 }
 
 bool RecordsFile::Add(const Word& word, std::vector<std::string>& notes) {
-  return Update([&](Book& book) { records::Add(book, word); }, notes);
+  return Update(
+      [&](Book& book) {
+        if (records::Add(book, word)) return true;
+        notes.push_back(DayTakenNote(word.daily->day));
+        return false;
+      },
+      notes);
 }
 
 Keeper::Keeper(Game game, std::string file, std::string offReason,

@@ -54,14 +54,16 @@ class RecordsFile {
   // one line.
   std::optional<Book> Load(std::vector<std::string>& notes);
 
-  // Adds a game: true once it is safely in the file.
+  // Adds a game: true once it is safely in the file. A daily game of a day
+  // the file already has is not added (a note says so): another program
+  // played that day's game and ended first.
   bool Add(const Deal& deal, std::vector<std::string>& notes);
   bool Add(const Word& word, std::vector<std::string>& notes);
 
  private:
   enum class Got { kBook, kOff };
   Got ReadLocked(Book& book, std::vector<std::string>& notes);
-  bool Update(const std::function<void(Book&)>& change, std::vector<std::string>& notes);
+  bool Update(const std::function<bool(Book&)>& change, std::vector<std::string>& notes);
   bool WriteLocked(const Book& book, std::string& problem);
 
   std::string path_;

@@ -121,7 +121,13 @@ template <typename Entry>
 void Keep(records::Game game, const Entry& entry) {
   std::optional<records::Book> book = LoadStored(game);
   if (!book) return;
-  records::Add(*book, entry);
+  if (!records::Add(*book, entry)) {
+    records_note(("Day " + std::to_string(entry.daily->day) +
+                  "'s daily game was recorded by a game that ended first (in another page): this "
+                  "one is not counted.")
+                     .c_str());
+    return;
+  }
   const std::string why = Store(Key(game), records::Serialize(*book));
   if (!why.empty()) {
     records_note(("The game was not recorded: the browser's storage refused it (" + why +

@@ -618,4 +618,32 @@ TEST(RecordsKeeper, KeepsWhatTheGameReportsWithTheDayOfADailyGame) {
   EXPECT_EQ(daily->daily->hits, (std::vector<int>{1, 4, 6}));
 }
 
+// Two runs of one day's daily game at once: the first to end is recorded
+// and the other says, after its game, that it is not counted.
+TEST(RecordsKeeper, TheSecondDailyGameOfADayIsNotCounted) {
+  Folder folder;
+  const std::string path = folder / "valdor.json";
+  records::Keeper first(Game::kValdor, path, "", std::nullopt);
+  records::Keeper second(Game::kValdor, path, "", std::nullopt);
+  first.daily = second.daily = records::Daily{359, "2026-12-25", {}};
+  tk::DealResult lost;
+  lost.deal = 1;
+  tk::DealResult won = lost;
+  won.won = true;
+  won.score = 104;
+  first.Sink().deal(lost);
+  second.Sink().deal(won);  // a won game is saved at once
+  first.Finish();           // the lost one when its run ends
+  EXPECT_EQ(second.saved(), 1u);
+  EXPECT_TRUE(second.Notes().empty()) << Joined(second.Notes());
+  EXPECT_EQ(first.saved(), 0u);
+  EXPECT_EQ(first.Notes(),
+            std::vector<std::string>{"day 359's daily game was recorded by a game that ended "
+                                     "first: this one is not counted"});
+  const std::vector<records::Deal> deals = DealsIn(path);
+  ASSERT_EQ(deals.size(), 1u);
+  EXPECT_TRUE(deals[0].won);
+  EXPECT_EQ(deals[0].score, 104);
+}
+
 }  // namespace

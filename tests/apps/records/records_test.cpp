@@ -322,6 +322,55 @@ TEST(RecordsFigures, TheDailyStreakIsDaysInARowWon) {
   EXPECT_EQ(records::DailyDeal(b, 5), nullptr);
 }
 
+// Two programs playing the same day's daily game: the one that ends first
+// is recorded, the other is not added, wherever the day's game is kept.
+TEST(RecordsAdd, ADayKeepsOneDailyGame) {
+  auto daily = [](int day) { return records::Daily{day, "2026-01-01", {}}; };
+  struct Case {
+    const char* name;
+    Book book;
+    int day;  // the day of the game added, 0 for an ordinary one
+    bool added;
+  };
+  Book listedDeal;
+  listedDeal.game = Game::kValdor;
+  listedDeal.deals = {D(false, 10, 30)};
+  listedDeal.deals[0].daily = daily(359);
+  Book listedWord;
+  listedWord.game = Game::kZephor;
+  listedWord.words = {W(true, 5, 9000)};
+  listedWord.words[0].daily = daily(359);
+  Book folded;
+  folded.game = Game::kValdor;
+  folded.folded.days = {
+      {12, true}, {359, false}, {3, true}};  // as a hand-edited file may list them
+  const Case cases[] = {
+      {"a deal of that day is listed", listedDeal, 359, false},
+      {"a word of that day is listed", listedWord, 359, false},
+      {"that day is folded", folded, 359, false},
+      {"another day", listedDeal, 358, true},
+      {"an ordinary game on a day with a daily one", listedDeal, 0, true},
+      {"an empty book", Book{}, 359, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Book deals = c.book;
+    Deal deal = D(true, 90, 0);
+    if (c.day != 0) deal.daily = daily(c.day);
+    EXPECT_EQ(records::Add(deals, deal), c.added);
+    EXPECT_EQ(deals.deals.size(), c.book.deals.size() + (c.added ? 1 : 0));
+    if (!c.added) {
+      EXPECT_EQ(deals, c.book);
+    }
+    Book words = c.book;
+    Word word = W(true, 3, 9900);
+    if (c.day != 0) word.daily = daily(c.day);
+    EXPECT_EQ(records::Add(words, word), c.added);
+    EXPECT_EQ(words.words.size(), c.book.words.size() + (c.added ? 1 : 0));
+    EXPECT_EQ(records::HasDaily(c.book, 359), !c.added || c.day != 359);
+  }
+}
+
 // Random books of both games folded at every bound: no figure changes, and
 // the folded book reads back as it was written.
 TEST(RecordsFold, FoldingTheOldestGamesChangesNoFigure) {
