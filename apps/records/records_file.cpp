@@ -356,32 +356,24 @@ bool RecordsFile::Update(const std::function<bool(Book&)>& change,
 
 namespace {
 
-// The line for a daily game that another program recorded first.
-std::string DayTakenNote(std::int64_t day) {
-  return "day " + std::to_string(day) +
-         "'s daily game was recorded by a game that ended first: this one is not counted";
+// Adds `entry` (a Deal or a Word) to the book, or says why a daily game is
+// not added: another program recorded that day's game first.
+template <typename Entry>
+bool AddOrNote(Book& book, const Entry& entry, std::vector<std::string>& notes) {
+  if (records::Add(book, entry)) return true;
+  notes.push_back("day " + std::to_string(entry.daily->day) +
+                  "'s daily game was recorded by a game that ended first: this one is not counted");
+  return false;
 }
 
 }  // namespace
 
 bool RecordsFile::Add(const Deal& deal, std::vector<std::string>& notes) {
-  return Update(
-      [&](Book& book) {
-        if (records::Add(book, deal)) return true;
-        notes.push_back(DayTakenNote(deal.daily->day));
-        return false;
-      },
-      notes);
+  return Update([&](Book& book) { return AddOrNote(book, deal, notes); }, notes);
 }
 
 bool RecordsFile::Add(const Word& word, std::vector<std::string>& notes) {
-  return Update(
-      [&](Book& book) {
-        if (records::Add(book, word)) return true;
-        notes.push_back(DayTakenNote(word.daily->day));
-        return false;
-      },
-      notes);
+  return Update([&](Book& book) { return AddOrNote(book, word, notes); }, notes);
 }
 
 Keeper::Keeper(Game game, std::string file, std::string offReason,

@@ -108,19 +108,24 @@ def expected_art(game, glyphs):
 
 
 class Icons(unittest.TestCase):
+    def assert_shows(self, folder, game, size, art):
+        """The icon of `game` at `size` in `folder` is `art` enlarged."""
+        path = os.path.join(folder, f"{size}x{size}", "apps", f"{game}.png")
+        width, height, rows = read_png(path)
+        self.assertEqual((width, height), (size, size))
+        scale = size // 16
+        wrong = [(x, y) for y in range(size) for x in range(size)
+                 if rows[y][x] != art[y // scale][x // scale]]
+        self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
+        return path
+
     def test_each_size_shows_the_font_design(self):
         glyphs = font_glyphs(FONT_SOURCE)
         for game in GAMES:
             art = expected_art(game, glyphs)
             for size in SIZES:
                 with self.subTest(game=game, size=size):
-                    path = os.path.join(THEME, f"{size}x{size}", "apps", f"{game}.png")
-                    width, height, rows = read_png(path)
-                    self.assertEqual((width, height), (size, size))
-                    scale = size // 16
-                    wrong = [(x, y) for y in range(size) for x in range(size)
-                             if rows[y][x] != art[y // scale][x // scale]]
-                    self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
+                    self.assert_shows(THEME, game, size, art)
 
     def test_large_icons_are_packed_and_show_the_design(self):
         # A web page's icons are fetched as it loads: a 192-pixel icon of
@@ -133,13 +138,7 @@ class Icons(unittest.TestCase):
                 art = expected_art(game, glyphs)
                 for size in sizes:
                     with self.subTest(game=game, size=size):
-                        path = os.path.join(folder, f"{size}x{size}", "apps", f"{game}.png")
-                        width, _, rows = read_png(path)
-                        self.assertEqual(width, size)
-                        scale = size // 16
-                        wrong = [(x, y) for y in range(size) for x in range(size)
-                                 if rows[y][x] != art[y // scale][x // scale]]
-                        self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
+                        path = self.assert_shows(folder, game, size, art)
                         raw = size * (size * 4 + 1)
                         self.assertLess(os.path.getsize(path), raw // 25)
 
