@@ -8,7 +8,8 @@
 - the size of each game's .wasm and .js, and gzipped (what a server that
   compresses sends);
 - the time from page load (navigation start) to the first frame on the
-  canvas, in headless Chromium from a server on 127.0.0.1, the cache off;
+  canvas, in headless Chromium from a server on 127.0.0.1, the cache off
+  (after one load of the page that is not counted);
 - the page's script time (the game's WebAssembly and the page's JavaScript)
   while the game waits for a key with the cursor blinking, which shows that
   a wait does not spin, and beside it the main thread's whole busy time
@@ -66,6 +67,12 @@ def sizes(site, game):
 
 
 def first_frames(chrome, server, game):
+    # One load first that is not counted: a fresh browser's first page also
+    # starts the browser's own services, which no later load pays for (it
+    # took ZEPHOR's first frame from about 170 ms to 430-480 ms on two
+    # cores).
+    chrome.open(server.url(game + ".html?mute"))
+    chrome.wait_for("window.firstFrameMs && firstFrameMs()", 20, what="the first frame of " + game)
     times = []
     for _ in range(LOADS):
         chrome.open(server.url(game + ".html?mute"))

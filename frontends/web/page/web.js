@@ -50,6 +50,7 @@ var WebPage = (function () {
     frameHeight: 0,
     image: null,
     context: null,
+    words: undefined,  // the word file's promise, once asked for
     dailyLine: '',
   };
 
@@ -566,6 +567,22 @@ var WebPage = (function () {
   }
   window.addEventListener('DOMContentLoaded', show);
 
+  // The word file named by data-words on the body, fetched once: a promise
+  // of its bytes, or of null when the page names none or it cannot be had.
+  function wordFile() {
+    if (page.words === undefined) {
+      const name = document.body && document.body.dataset.words;
+      page.words = !name ? Promise.resolve(null) : fetch(name).then(function (response) {
+        return response.ok ? response.arrayBuffer() : null;
+      }).catch(function () {
+        return null;
+      }).then(function (buffer) {
+        return buffer ? { name: name, bytes: new Uint8Array(buffer) } : null;
+      });
+    }
+    return page.words;
+  }
+
   // Loads the game's script once the page has been painted: the page's
   // text and buttons are seen at once, and the program (its WebAssembly)
   // follows. The browser reports a paint only once it is on the screen, so
@@ -577,6 +594,7 @@ var WebPage = (function () {
     const load = function () {
       if (loading) return;
       loading = true;
+      wordFile();  // fetched beside the program, not after it
       const tag = document.createElement('script');
       tag.src = script;
       document.body.appendChild(tag);
@@ -702,6 +720,7 @@ var WebPage = (function () {
     queryItems: queryItems,
     showProblem: showProblem,
     showDailyLine: showDailyLine,
+    wordFile: wordFile,
   };
 })();
 
@@ -714,16 +733,11 @@ var Module = {
   printErr: function (text) { console.error(text); },
   onAbort: function (what) { WebPage.showProblem('The game stopped: ' + what); },
   preRun: [function () {
-    const words = document.body && document.body.dataset.words;
-    if (!words) return;
+    if (!(document.body && document.body.dataset.words)) return;
     addRunDependency('words');
-    fetch(words).then(function (response) {
-      return response.ok ? response.arrayBuffer() : null;
-    }).catch(function () {
-      return null;
-    }).then(function (buffer) {
+    WebPage.wordFile().then(function (file) {
       // Without it the game shows its own message about the missing file.
-      if (buffer) FS.writeFile('/' + words, new Uint8Array(buffer));
+      if (file) FS.writeFile('/' + file.name, file.bytes);
       removeRunDependency('words');
     });
   }],
