@@ -433,6 +433,12 @@ TEST(RecordsFile, AKillAtAnyMomentLeavesAWholeFileWithEveryGameSaved) {
       AddForever(path, pipeFds[1], round * 1000);
     }
     close(pipeFds[1]);
+    // Every tenth round first waits for a game to be saved, so that kills
+    // after real saves are among those tried however slow the machine.
+    if (round % 10 == 0) {
+      char first = 0;
+      if (read(pipeFds[0], &first, 1) == 1) ++reported;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
     kill(child, SIGKILL);
     int status = 0;
