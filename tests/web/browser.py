@@ -368,6 +368,19 @@ class Browser:
         return errors
 
 
+def quit_valdor_deal(chrome, press=None):
+    """From VALDOR's title to its end-of-game question: a key past the
+    title, then Q Enter at the first move prompt. `press` presses keys
+    (chrome.press unless a test presses its own way)."""
+    press = press or chrome.press
+    chrome.wait_for("screenText().includes('VALDOR/B') || "
+                    "screenText().includes('Press any key')", what="the title")
+    press("x")
+    chrome.wait_text("What is your move")
+    press("Q", "Enter")
+    chrome.wait_text("Hit R to resume last game")
+
+
 def decode_png(data):
     """A non-interlaced 8-bit RGB or RGBA PNG as (width, height, rows), each
     row a bytes object of RGB triples."""

@@ -163,12 +163,7 @@ class DailyPage(unittest.TestCase):
 
     def test_a_resumed_deal_takes_its_line_back_until_it_ends_again(self):
         self.open("valdor.html?daily&date=%s&mute" % DATE)
-        chrome.wait_for("screenText().includes('VALDOR/B') || "
-                        "screenText().includes('Press any key')", what="the title")
-        self.press("x")
-        self.wait_text("What is your move")
-        self.press("Q", "Enter")
-        self.wait_text("Hit R to resume last game")
+        browser.quit_valdor_deal(chrome, self.press)
         line = native("valdor", "xQ{Enter}x").rstrip("\n").split("\n")[-1]
         self.assertEqual(chrome.evaluate("dailyLine()"), line)
         self.assertFalse(chrome.evaluate("document.getElementById('daily').hidden"))

@@ -69,12 +69,7 @@ class RecordsPage(unittest.TestCase):
 
 class Valdor(RecordsPage):
     def give_up_a_game(self):
-        chrome.wait_for("screenText().includes('VALDOR/B') || "
-                        "screenText().includes('Press any key to begin')", what="the title")
-        chrome.press("x")
-        self.wait_text("What is your move")
-        chrome.press("Q", "Enter")
-        self.wait_text("Hit R to resume last game")
+        browser.quit_valdor_deal(chrome)
         chrome.press("N")
         self.wait_text("What is your move")
 
