@@ -111,6 +111,52 @@ class LostTable {
   std::size_t mask_ = 0;
 };
 
+// The top cards of a position, found in one pass, and where each of them
+// may go: the same answer as WhereCardGoes gives for a top card, without
+// its two walks along the piles for every card asked about.
+class Tops {
+ public:
+  explicit Tops(const Position& p) {
+    int pos = 0;
+    for (int k = 1; k <= kMaxPiles && p.piles[At(k)] != 0; ++k) {
+      pos += p.piles[At(k)];
+      const std::int16_t top = p.deck[At(pos)];
+      card[At(k)] = top;
+      place_[At(top)] = {S16(pos), S16(k)};
+      piles = k;
+    }
+  }
+
+  Placement MoveOf(const Position& p, int top) const {
+    Placement where;
+    where.card = S16(top);
+    where.from = place_[At(top)];
+    for (int f = 1; f <= kFoundations; ++f) {
+      const int home = p.FoundationTop(f);
+      if (RankOf(top) == kAce ? home == 0 : home == top - 1) {
+        where.foundation = S16(f);
+        where.kind = Placement::Kind::kFoundation;
+        return where;
+      }
+    }
+    where.error = kErrCantMove;
+    if (RankOf(top) == kKing) return where;
+    where.onto = place_[At(top + 1)];
+    if (where.onto.pile == 0) return where;
+    where.error = 0;
+    where.kind = Placement::Kind::kTableau;
+    return where;
+  }
+
+  int piles = 0;
+  // By pile, 1 to `piles`: its top card.
+  std::array<std::int16_t, kMaxPiles + 1> card{};
+
+ private:
+  // By card: where it lies as a top card (pile 0: not a top card).
+  std::array<Place, kDeckSize + 2> place_{};
+};
+
 class Search {
  public:
   explicit Search(const SolveLimits& limits)
@@ -144,17 +190,16 @@ class Search {
     // take any card of the tableau, a move only a top card.
     std::array<Placement, kDeckSize> moves{};
     int count = 0;
-    const auto consider = [&](int card) {
-      const Placement where = WhereCardGoes(here, card);
-      if (where.kind != Placement::Kind::kRefused) moves[At(count++)] = where;
-    };
     if (here.drawOpen) {
-      for (int i = 1; i <= here.cardsLeft; ++i) consider(here.deck[At(i)]);
+      for (int i = 1; i <= here.cardsLeft; ++i) {
+        const Placement where = WhereCardGoes(here, here.deck[At(i)]);
+        if (where.kind != Placement::Kind::kRefused) moves[At(count++)] = where;
+      }
     } else {
-      int pos = 0;
-      for (int k = 1; k <= kMaxPiles && here.piles[At(k)] != 0; ++k) {
-        pos += here.piles[At(k)];
-        consider(here.deck[At(pos)]);
+      const Tops tops(here);
+      for (int k = 1; k <= tops.piles; ++k) {
+        const Placement where = tops.MoveOf(here, tops.card[At(k)]);
+        if (where.kind != Placement::Kind::kRefused) moves[At(count++)] = where;
       }
     }
     std::stable_partition(moves.begin(), moves.begin() + count, [](const Placement& m) {
@@ -201,10 +246,9 @@ class Search {
     bool played = true;
     while (played) {
       played = false;
-      int pos = 0;
-      for (int k = 1; k <= kMaxPiles && p.piles[At(k)] != 0 && !played; ++k) {
-        pos += p.piles[At(k)];
-        const Placement where = WhereCardGoes(p, p.deck[At(pos)]);
+      const Tops tops(p);
+      for (int k = 1; k <= tops.piles && !played; ++k) {
+        const Placement where = tops.MoveOf(p, tops.card[At(k)]);
         if (where.kind == Placement::Kind::kRefused) continue;
         if (where.kind == Placement::Kind::kTableau && !StaysPut(p, where.onto)) continue;
         ApplyMove(p, where);
