@@ -28,8 +28,8 @@
 Exits with 1 when a figure misses its target, except the renderer's: its
 target is below the floor measured here (every change on the screen costs
 Chromium's renderer about 1 ms, whatever its size, the timer that wakes the
-page for it included, and V8's own background work after a load comes on
-top), so it is shown with its verdict and does not fail the run.
+page for it included), so it is shown with its verdict and does not fail
+the run.
 """
 
 import gzip

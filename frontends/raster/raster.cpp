@@ -31,6 +31,7 @@ constexpr std::int64_t kMicrosPerUnit = 100'000'000;
 // Blinking characters change every 16 frames, the cursor every 8.
 constexpr std::int64_t kCharFrames = 16;
 constexpr std::int64_t kCursorFrames = 8;
+static_assert(kPhaseCycle == 2 * kCharFrames / kCursorFrames);
 // The cursor covers these glyph rows.
 constexpr int kCursorFirstRow = 6;
 constexpr int kCursorLastRow = 7;
@@ -104,6 +105,10 @@ Phase PhaseOfFrame(std::int64_t frame) {
 
 Phase PhaseAt(std::int64_t micros) {
   return PhaseOfFrame(FrameAt(micros));
+}
+
+double PhaseMicros() {
+  return static_cast<double>(kCursorFrames * kMicrosPerUnit) / static_cast<double>(kFramesPerUnit);
 }
 
 std::int64_t NextPhaseChange(std::int64_t micros) {

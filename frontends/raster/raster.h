@@ -91,6 +91,10 @@ Phase PhaseAt(std::int64_t micros);
 // The earliest host time after `micros` at which the phase changes (every
 // 8 frames, about 133.5 ms).
 std::int64_t NextPhaseChange(std::int64_t micros);
+// The time between two phase changes in microseconds (8 frames, not a whole
+// number); after kPhaseCycle changes the phase is what it was.
+double PhaseMicros();
+inline constexpr int kPhaseCycle = 4;
 
 // --- drawing ----------------------------------------------------------------
 // How one cell looks: its colours and whether the glyph, an underline and

@@ -30,6 +30,15 @@ void web_set_text(const char* text);
 // Show an RGBA frame of width x height dots on the canvas, of which only the
 // rectangle (x, y, w, h) changed since the last one.
 void web_draw(const unsigned char* rgba, int width, int height, int x, int y, int w, int h);
+// Hands the page the blink of its next wait (web_wait_key): `count`
+// patches of w x h RGBA dots at (x, y) of the frame, the first as the
+// canvas shows it now and each next one from a phase change on, the first
+// change at `firstMs` (the clock of emscripten_get_now) and then every
+// `periodMs`, in a cycle. The page shows them in turn by itself, so that the
+// wait wakes the program only for a key or its time limit, and puts the
+// first one back before it wakes the program.
+void web_blink(const unsigned char* patches, int x, int y, int w, int h, int count, double firstMs,
+               double periodMs);
 // Shows a line in place of the help under the canvas: why the game stopped.
 void web_show_problem(const char* text);
 // The PC scan code of each physical key, as a JSON object keyed by

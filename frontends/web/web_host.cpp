@@ -78,28 +78,74 @@ void WebHost::Present(const tk::Machine& machine) {
   Draw(machine);
 }
 
-std::optional<tk::Micros> WebHost::NextBlinkChange(const tk::Machine& machine,
-                                                   tk::Micros now) const {
-  if (!raster::Blinks(raster::ScreenOf(machine))) return std::nullopt;
-  return raster::NextPhaseChange(now);
-}
+namespace {
 
-void WebHost::Draw(const tk::Machine& machine) {
-  const auto& changed = raster_.Update(raster::ScreenOf(machine), raster::PhaseAt(Now()));
-  if (changed.empty()) return;
-  // One rectangle around every change: a blinking cursor sends one cell.
+// One rectangle around every change: a blinking cursor is one cell.
+raster::Rect Around(const std::vector<raster::Rect>& changes) {
   int left = raster::kWidth;
   int top = raster::kHeight;
   int right = 0;
   int bottom = 0;
-  for (const raster::Rect& r : changed) {
+  for (const raster::Rect& r : changes) {
     left = std::min(left, r.x);
     top = std::min(top, r.y);
     right = std::max(right, r.x + r.w);
     bottom = std::max(bottom, r.y + r.h);
   }
-  web_draw(raster_.Rgba().data(), raster::kWidth, raster::kHeight, left, top, right - left,
-           bottom - top);
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+void WebHost::Draw(const tk::Machine& machine, raster::Phase phase) {
+  const auto& changed = raster_.Update(raster::ScreenOf(machine), phase);
+  if (changed.empty()) return;
+  const raster::Rect box = Around(changed);
+  web_draw(raster_.Rgba().data(), raster::kWidth, raster::kHeight, box.x, box.y, box.w, box.h);
+}
+
+void WebHost::HandOverBlink(const tk::Machine& machine, tk::Micros now,
+                            std::optional<tk::Micros> deadline) {
+  const raster::Screen screen = raster::ScreenOf(machine);
+  const tk::Micros firstChange = raster::NextPhaseChange(now);
+  std::array<raster::Phase, raster::kPhaseCycle> phases{};
+  phases[0] = raster::PhaseAt(now);
+  Draw(machine, phases[0]);
+  if (!raster::Blinks(screen) || (deadline && *deadline <= firstChange)) return;
+  tk::Micros at = firstChange;
+  for (std::size_t k = 1; k < phases.size(); ++k) {
+    phases[k] = raster::PhaseAt(at);
+    at = raster::NextPhaseChange(at);
+  }
+  // The dots that any phase changes: the changes from each phase to the
+  // next, round the cycle, which leaves the frame at the phase of now.
+  std::vector<raster::Rect> changes;
+  for (std::size_t n = 1; n <= phases.size(); ++n) {
+    const auto& changed = raster_.Update(screen, phases[n % phases.size()]);
+    changes.insert(changes.end(), changed.begin(), changed.end());
+  }
+  if (changes.empty()) return;  // blinking characters that show nothing
+  const raster::Rect box = Around(changes);
+  const auto rowBytes = static_cast<std::size_t>(box.w) * 4;
+  const std::size_t patchBytes = rowBytes * static_cast<std::size_t>(box.h);
+  patches_.resize(patchBytes * phases.size());
+  // Each phase drawn in turn and its rectangle copied out; the last one
+  // drawn is the phase of now again.
+  for (std::size_t n = 1; n <= phases.size(); ++n) {
+    const std::size_t k = n % phases.size();
+    raster_.Update(screen, phases[k]);
+    const auto rgba = raster_.Rgba();
+    for (int row = 0; row < box.h; ++row) {
+      const std::size_t from = (static_cast<std::size_t>(box.y + row) * raster::kWidth +
+                                static_cast<std::size_t>(box.x)) *
+                               4;
+      const std::size_t to = k * patchBytes + static_cast<std::size_t>(row) * rowBytes;
+      std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+                  patches_.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+  }
+  web_blink(patches_.data(), box.x, box.y, box.w, box.h, static_cast<int>(phases.size()),
+            static_cast<double>(firstChange) / 1000.0, raster::PhaseMicros() / 1000.0);
 }
 
 void WebHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
@@ -107,15 +153,13 @@ void WebHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
   for (;;) {
     const tk::Micros now = Now();
     if (deadline && now >= *deadline) return;
-    std::optional<tk::Micros> wake = deadline;
-    if (const auto blink = NextBlinkChange(machine, now)) {
-      wake = wake ? std::min(*wake, *blink) : *blink;
-    }
+    // The page blinks the screen by itself while the program sleeps, which
+    // wakes only for a key or at its deadline.
+    HandOverBlink(machine, now, deadline);
     int ms = -1;
-    if (wake) ms = static_cast<int>(std::max<tk::Micros>(0, (*wake - now + 999) / 1000));
+    if (deadline) ms = static_cast<int>(std::max<tk::Micros>(0, (*deadline - now + 999) / 1000));
     web_wait_key(ms);
     if (TakeTypedKeys(machine)) return;
-    Draw(machine);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "frontends/raster/raster.h"
 #include "toolkit/host.h"
@@ -42,17 +43,23 @@ class WebHost : public tk::Host {
   // true when those cells mean different things.
   static bool PickNeeded(const tk::Machine& machine, const tk::PointerPress& press, int reach);
   // Brings the canvas up to date with the machine's screen at the blink
-  // phase of this moment; sends the frame only when a dot changed.
-  void Draw(const tk::Machine& machine);
-  // When the picture next changes by itself (the cursor or a blinking
-  // character), or nothing if it does not.
-  std::optional<tk::Micros> NextBlinkChange(const tk::Machine& machine, tk::Micros now) const;
+  // phase `phase`; sends the frame only when a dot changed.
+  void Draw(const tk::Machine& machine, raster::Phase phase);
+  void Draw(const tk::Machine& machine) { Draw(machine, raster::PhaseAt(Now())); }
+  // When the screen blinks (the cursor or a blinking character) and the wait
+  // lasts past the next phase change: draws the screen at `now`, then hands
+  // the page the blinking rectangle in each phase of a cycle, so that the
+  // page blinks it while the program sleeps. The frame is left as drawn.
+  void HandOverBlink(const tk::Machine& machine, tk::Micros now,
+                     std::optional<tk::Micros> deadline);
 
   bool monochrome_;
   bool presented_ = false;
   // The screen last given to the page as text.
   tk::ScreenImage screen_{};
   raster::Raster raster_;
+  // The patches of the last blink handed over, phase after phase.
+  std::vector<std::uint8_t> patches_;
 };
 
 }  // namespace web

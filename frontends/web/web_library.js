@@ -37,6 +37,11 @@ mergeInto(LibraryManager.library, {
     WebPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
   },
 
+  web_blink: function (patches, x, y, w, h, count, firstMs, periodMs) {
+    WebPage.setBlink(HEAPU8.subarray(patches, patches + count * w * h * 4), x, y, w, h, count,
+                     firstMs, periodMs);
+  },
+
   web_show_problem: function (text) {
     WebPage.showProblem(UTF8ToString(text));
   },

@@ -35,6 +35,8 @@ var WebPage = (function () {
   const page = {
     keys: [],
     waiter: null,
+    blink: null,
+    wakes: 0,
     text: '',
     toneLog: [],
     pressLog: [],
@@ -255,14 +257,59 @@ var WebPage = (function () {
   // limit). Keys queued before the call do not end it: the host takes every
   // key it has room for before it waits, so a key still queued is one the
   // full keyboard buffer cannot take, and waking for it would spin.
+  // Meanwhile the page blinks the screen by itself, from what the program
+  // handed over (setBlink), so that the cursor costs no wake of the program;
+  // the frame is put back as the program drew it before it wakes.
   function waitForKey(ms, wakeUp) {
     let timer = null;
+    const blink = page.blink;
+    page.blink = null;
+    let blinkTimer = null;
+    let shown = 0;
+    function nextPhase() {
+      const now = performance.now();
+      const changes = now < blink.firstMs ? 0 : Math.floor((now - blink.firstMs) / blink.periodMs) + 1;
+      const phase = changes % blink.patches.length;
+      if (phase !== shown) {
+        showPatch(blink, phase);
+        shown = phase;
+      }
+      const next = blink.firstMs + changes * blink.periodMs;
+      blinkTimer = setTimeout(nextPhase, Math.max(0, Math.ceil(next - performance.now())));
+    }
     page.waiter = function () {
       page.waiter = null;
       if (timer !== null) clearTimeout(timer);
+      if (blinkTimer !== null) clearTimeout(blinkTimer);
+      if (shown !== 0) showPatch(blink, 0);
+      ++page.wakes;
       wakeUp();
     };
     if (ms >= 0) timer = setTimeout(page.waiter, ms);
+    if (blink) blinkTimer = setTimeout(nextPhase, Math.max(0, Math.ceil(blink.firstMs - performance.now())));
+  }
+
+  // The blink of the program's next wait: the rectangle (x, y, w, h) of the
+  // frame in each phase of a cycle, the first as the canvas shows it now,
+  // the next from firstMs on, and so on every periodMs.
+  function setBlink(patches, x, y, w, h, count, firstMs, periodMs) {
+    const size = w * h * 4;
+    const copies = [];
+    for (let i = 0; i < count; ++i) copies.push(patches.slice(i * size, (i + 1) * size));
+    page.blink = { patches: copies, x: x, y: y, w: w, h: h, firstMs: firstMs, periodMs: periodMs };
+  }
+
+  // One phase of a blink into the frame and onto the canvas.
+  function showPatch(blink, phase) {
+    const canvas = document.getElementById('screen');
+    if (!canvas || !page.image) return;
+    const patch = blink.patches[phase];
+    const rowBytes = blink.w * 4;
+    for (let row = 0; row < blink.h; ++row) {
+      page.image.data.set(patch.subarray(row * rowBytes, (row + 1) * rowBytes),
+                          ((blink.y + row) * page.frameWidth + blink.x) * 4);
+    }
+    screenContext(canvas).putImageData(page.image, 0, 0, blink.x, blink.y, blink.w, blink.h);
   }
 
   // Browsers let a page sound only after the user did something on it: the
@@ -696,6 +743,7 @@ var WebPage = (function () {
                           rgba: base64(page.image.data) } : null;
   };
   window.firstFrameMs = function () { return page.firstFrameMs; };
+  window.wakes = function () { return page.wakes; };
   window.presses = function () { return page.pressLog.slice(); };
   window.audioState = function () { return page.audio ? page.audio.state : 'none'; };
 
@@ -717,6 +765,7 @@ var WebPage = (function () {
     setSound: setSound,
     setText: setText,
     draw: draw,
+    setBlink: setBlink,
     queryItems: queryItems,
     showProblem: showProblem,
     showDailyLine: showDailyLine,
