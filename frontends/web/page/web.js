@@ -781,6 +781,9 @@ var Module = {
   print: function (text) { console.log(text); },
   printErr: function (text) { console.error(text); },
   onAbort: function (what) { WebPage.showProblem('The game stopped: ' + what); },
+  // With this hook the runtime starts the program in a task of its own after
+  // the one that instantiates it, which halves the longest task of a load.
+  setStatus: function () {},
   preRun: [function () {
     if (!(document.body && document.body.dataset.words)) return;
     addRunDependency('words');
