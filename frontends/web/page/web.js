@@ -782,7 +782,7 @@ var Module = {
   printErr: function (text) { console.error(text); },
   onAbort: function (what) { WebPage.showProblem('The game stopped: ' + what); },
   // With this hook the runtime starts the program in a task of its own after
-  // the one that instantiates it, which halves the longest task of a load.
+  // the one that instantiates it, so that the two do not make one long task.
   setStatus: function () {},
   preRun: [function () {
     if (!(document.body && document.body.dataset.words)) return;
