@@ -94,9 +94,6 @@ Place FindAnywhere(const Position& p, int card) {
   return {};
 }
 
-namespace {
-
-// The first foundation `card` fits, 1 to 4, or 0.
 int FoundationFor(const Position& p, int card) {
   for (int f = 1; f <= kFoundations; ++f) {
     const int top = p.FoundationTop(f);
@@ -105,6 +102,8 @@ int FoundationFor(const Position& p, int card) {
   }
   return 0;
 }
+
+namespace {
 
 // Sends the card at `from` to foundation f and closes its pile if emptied.
 void SendHome(Position& p, int card, Place from, int f, MoveRecord& record) {

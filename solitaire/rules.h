@@ -115,6 +115,8 @@ struct Place {
 Place FindTop(const Position& p, int card);
 // `card` anywhere in the tableau.
 Place FindAnywhere(const Position& p, int card);
+// The first foundation `card` fits, 1 to 4, or 0.
+int FoundationFor(const Position& p, int card);
 
 // Where a card may go, judged before it moves.
 struct Placement {

@@ -131,13 +131,10 @@ class Tops {
     Placement where;
     where.card = S16(top);
     where.from = place_[At(top)];
-    for (int f = 1; f <= kFoundations; ++f) {
-      const int home = p.FoundationTop(f);
-      if (RankOf(top) == kAce ? home == 0 : home == top - 1) {
-        where.foundation = S16(f);
-        where.kind = Placement::Kind::kFoundation;
-        return where;
-      }
+    where.foundation = S16(FoundationFor(p, top));
+    if (where.foundation != 0) {
+      where.kind = Placement::Kind::kFoundation;
+      return where;
     }
     where.error = kErrCantMove;
     if (RankOf(top) == kKing) return where;

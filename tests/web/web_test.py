@@ -593,16 +593,16 @@ class Display(PageTest):
         # cell in the text colour when on, background when off. The page
         # blinks it by itself: the program sleeps through the blinks.
         wakes = chrome.evaluate("wakes()")
-        seen = []
+        seen = set()
         end = time.monotonic() + 2  # 15 phase changes
         while time.monotonic() < end:
             fw, _, rgba = frame()
             line6 = {dot(rgba, fw, 13 * 8 + x, 2 * 8 + 6) for x in range(8)}
             line0 = {dot(rgba, fw, 13 * 8 + x, 2 * 8) for x in range(8)}
             self.assertEqual(len(line6), 1, "a cursor line is one colour")
-            seen.append(line6 != line0)
+            seen.add(line6 != line0)
             time.sleep(0.03)
-        self.assertEqual(set(seen), {True, False}, "the cursor was seen on and off")
+        self.assertEqual(seen, {True, False}, "the cursor was seen on and off")
         self.assertEqual(chrome.evaluate("wakes()"), wakes, "the program woke to blink")
 
     def test_mono_and_no_colour_draw_without_colour(self):

@@ -274,8 +274,7 @@ var WebPage = (function () {
         showPatch(blink, phase);
         shown = phase;
       }
-      const next = blink.firstMs + changes * blink.periodMs;
-      blinkTimer = setTimeout(nextPhase, Math.max(0, Math.ceil(next - performance.now())));
+      blinkTimer = atTime(blink.firstMs + changes * blink.periodMs, nextPhase);
     }
     page.waiter = function () {
       page.waiter = null;
@@ -286,7 +285,12 @@ var WebPage = (function () {
       wakeUp();
     };
     if (ms >= 0) timer = setTimeout(page.waiter, ms);
-    if (blink) blinkTimer = setTimeout(nextPhase, Math.max(0, Math.ceil(blink.firstMs - performance.now())));
+    if (blink) blinkTimer = atTime(blink.firstMs, nextPhase);
+  }
+
+  // A timer that calls fn at performance.now() time `ms`, not before.
+  function atTime(ms, fn) {
+    return setTimeout(fn, Math.max(0, Math.ceil(ms - performance.now())));
   }
 
   // The blink of the program's next wait: the rectangle (x, y, w, h) of the
