@@ -123,11 +123,12 @@ PressView Valdor::pressView() const {
       if (!dailyDay_) view.choices.push_back(PressChoice(kNewGameChoice));
       return view;
     case Waiting::kEntry:
-      view.typed = static_cast<int>(typed_.size());
+      view.typed = TypedAfterBuffer(static_cast<int>(typed_.size()));
       break;
     case Waiting::kMessage:
       // A timed message waits for no key: a press is typed ahead, for the
       // prompt that follows on the same board.
+      view.typed = TypedAfterBuffer(0);
       break;
   }
   view.screen = PressView::Screen::kPrompt;
@@ -140,6 +141,31 @@ PressView Valdor::pressView() const {
     return false;
   });
   return view;
+}
+
+std::string Valdor::EntryLetters() const {
+  std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
+  if (hints_) accepted += kHintKey;
+  if (undo_) accepted += kUndoKey;
+  return accepted;
+}
+
+int Valdor::TypedAfterBuffer(int typed) const {
+  // As ReadMove takes them: Enter or a third letter sends the entry, and a
+  // fresh one begins; Backspace takes a letter back; other keys are not
+  // taken.
+  const std::string accepted = EntryLetters();
+  for (const tk::KeyCode& key : machine_.BufferedKeys()) {
+    if (key.ascii == kEnterChar) {
+      typed = 0;
+    } else if (key.ascii == kBackspaceChar) {
+      typed = std::max(typed - 1, 0);
+    } else if (key.ascii != 0 &&
+               tk::FindText(accepted, tk::UpperCase(tk::CharOf(key.ascii))) != 0) {
+      typed = typed == 2 ? 0 : typed + 1;
+    }
+  }
+  return typed;
 }
 
 void Valdor::Run() {
@@ -509,9 +535,7 @@ Valdor::Step Valdor::ReadMove() {
   } else {
     console_.PrintText("   What is your move ");
   }
-  std::string accepted = std::string(kRankLetters) + std::string(kSuitLetters);
-  if (hints_) accepted += kHintKey;
-  if (undo_) accepted += kUndoKey;
+  const std::string accepted = EntryLetters();
   waiting_ = Waiting::kEntry;
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;

@@ -112,6 +112,11 @@ class Valdor {
 
   // What a pointer press would see on the screen now.
   PressView pressView() const;
+  // The letters the move or draw prompt takes.
+  std::string EntryLetters() const;
+  // How many letters stand at the prompt once the keys still in the buffer
+  // are read, from `typed` shown now: a press takes those back too.
+  int TypedAfterBuffer(int typed) const;
 
   // The rank letter and suit symbol of a card.
   static std::string RankLetter(int card);

@@ -110,6 +110,14 @@ void Machine::PushKey(KeyCode key) {
   ++keyCount_;
 }
 
+std::vector<KeyCode> Machine::BufferedKeys() const {
+  std::vector<KeyCode> keys;
+  keys.reserve(keyCount_);
+  for (std::size_t i = 0; i < keyCount_; ++i)
+    keys.push_back(keys_[(keyHead_ + i) % kKeyBufferSize]);
+  return keys;
+}
+
 bool Machine::KeyWaiting() {
   if (keyCount_ == 0) host_.Poll(*this);
   return keyCount_ > 0;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "toolkit/host.h"
 #include "toolkit/input.h"
@@ -108,6 +109,8 @@ class Machine {
   // 16h/00h: take the next key, blocking until there is one.
   KeyCode TakeKey();
   std::size_t KeysBuffered() const { return keyCount_; }
+  // The keys waiting in the buffer, oldest first; they stay there.
+  std::vector<KeyCode> BufferedKeys() const;
   // Block until a key is waiting, or until the given host time.
   void WaitForKeyOrTime(std::optional<Micros> deadline);
   // Block until the given host time, or less when a key is typed meanwhile;

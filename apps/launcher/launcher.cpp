@@ -553,6 +553,14 @@ int Finish(const Outcome& outcome, DailyRun* daily, records::Keeper* keeper,
   if (!outcome.report.empty()) std::cerr << outcome.report << "\n";
   if (outcome.signal != 0) {
     FinishRecords(keeper, info);
+    // A day's game that ended before the signal is counted: its line is
+    // said, as at any other exit. A line that cannot be written (a closed
+    // pipe, which must not end the run by another signal) changes nothing:
+    // the signal is the status.
+    if (daily != nullptr) {
+      std::signal(SIGPIPE, SIG_IGN);
+      static_cast<void>(daily->End(std::cout, std::cerr));
+    }
     std::signal(outcome.signal, SIG_DFL);
     std::raise(outcome.signal);
     return tk::ExitBySignal(outcome.signal);

@@ -129,6 +129,19 @@ class Fields {
   std::string& why_;
 };
 
+// A daily ZEPHOR word's hit counts, if the object has them.
+void ReadHits(Fields& fields, std::vector<int>& out) {
+  const Json* hits = fields.Find("hits", false);
+  if (hits == nullptr) return;
+  if (!hits->is_array()) return fields.Fail("hits", "is not a list of hit counts");
+  for (const Json& h : *hits) {
+    if (!h.is_number_integer() || h.get<std::int64_t>() < 0 || h.get<std::int64_t>() > 6) {
+      return fields.Fail("hits", "is not a list of hit counts");
+    }
+    out.push_back(h.get<int>());
+  }
+}
+
 void ReadDaily(Fields& fields, const std::string& where, std::optional<Daily>& out,
                std::string& why) {
   const Json* value = fields.Find("daily", false);
@@ -137,19 +150,7 @@ void ReadDaily(Fields& fields, const std::string& where, std::optional<Daily>& o
   Daily d;
   daily.Int("day", 1, kMaxCount, d.day);
   daily.Date("date", d.date);
-  if (const Json* hits = daily.Find("hits", false)) {
-    if (!hits->is_array()) {
-      daily.Fail("hits", "is not a list of hit counts");
-    } else {
-      for (const Json& h : *hits) {
-        if (!h.is_number_integer() || h.get<std::int64_t>() < 0 || h.get<std::int64_t>() > 6) {
-          daily.Fail("hits", "is not a list of hit counts");
-          break;
-        }
-        d.hits.push_back(h.get<int>());
-      }
-    }
-  }
+  ReadHits(daily, d.hits);
   if (daily.ok()) out = std::move(d);
 }
 
@@ -242,6 +243,19 @@ void ReadFolded(const Json& object, Game game, Folded& out, std::string& why) {
       DayResult day;
       d.Int("day", 1, kMaxCount, day.day);
       d.Bool("won", day.won);
+      // What the result line tells, written since this field was added.
+      d.Bool("told", day.told, false);
+      if (day.told) {
+        d.Bool("hints", day.hints, false);
+        if (game == Game::kValdor) {
+          d.Bool("undo", day.undo, false);
+          d.Int("score", kMinInt, kMaxInt, day.score);
+          d.Int("reshuffles", 0, kMaxInt, day.reshuffles);
+          d.Int("cardsLeft", 0, kMaxInt, day.cardsLeft);
+        } else {
+          ReadHits(d, day.hits);
+        }
+      }
       if (!d.ok()) return;
       out.days.push_back(day);
     }
@@ -314,7 +328,22 @@ Json FoldedJson(const Folded& f, Game game) {
     for (const Best& b : f.best) j["best"].push_back(BestJson(b));
   }
   Json days = Json::array();
-  for (const DayResult& d : f.days) days.push_back(Json{{"day", d.day}, {"won", d.won}});
+  for (const DayResult& d : f.days) {
+    Json day{{"day", d.day}, {"won", d.won}};
+    if (d.told) {
+      day["told"] = true;
+      day["hints"] = d.hints;
+      if (game == Game::kValdor) {
+        day["undo"] = d.undo;
+        day["score"] = d.score;
+        day["reshuffles"] = d.reshuffles;
+        day["cardsLeft"] = d.cardsLeft;
+      } else {
+        day["hits"] = d.hits;
+      }
+    }
+    days.push_back(std::move(day));
+  }
   j["days"] = std::move(days);
   return j;
 }
@@ -481,7 +510,9 @@ std::string Serialize(const Book& book) {
 
 void Fold(Book& book, std::size_t keep) {
   Folded& f = book.folded;
-  auto foldOne = [&](bool plain, bool won, const std::optional<Daily>& daily) {
+  // A day met twice (a hand-edited file) keeps the result of its first game,
+  // the one that counted.
+  auto foldOne = [&](bool plain, bool won, const std::optional<DayResult>& daily) {
     if (daily) {
       const auto at =
           std::lower_bound(f.days.begin(), f.days.end(), daily->day,
@@ -489,7 +520,7 @@ void Fold(Book& book, std::size_t keep) {
       if (at != f.days.end() && at->day == daily->day) {
         at->won = at->won || won;
       } else {
-        f.days.insert(at, DayResult{daily->day, won});
+        f.days.insert(at, *daily);
       }
     }
     if (!plain) {
@@ -511,7 +542,19 @@ void Fold(Book& book, std::size_t keep) {
     const std::size_t n = book.deals.size() - keep;
     for (std::size_t i = 0; i < n; ++i) {
       const Deal& d = book.deals[i];
-      if (!foldOne(d.Plain(), d.won, d.daily)) continue;
+      std::optional<DayResult> day;
+      if (d.daily) {
+        day.emplace();
+        day->day = d.daily->day;
+        day->won = d.won;
+        day->told = true;
+        day->hints = d.hints;
+        day->undo = d.undo;
+        day->score = d.score;
+        day->reshuffles = d.reshuffles;
+        day->cardsLeft = d.cardsLeft;
+      }
+      if (!foldOne(d.Plain(), d.won, day)) continue;
       f.scoreSum += d.score;
       f.cardsLeftSum += d.cardsLeft;
       if (!f.bestScore || d.score > *f.bestScore) f.bestScore = d.score;
@@ -522,7 +565,16 @@ void Fold(Book& book, std::size_t keep) {
     const std::size_t n = book.words.size() - keep;
     for (std::size_t i = 0; i < n; ++i) {
       const Word& w = book.words[i];
-      if (!foldOne(w.Plain(), w.found, w.daily) || !w.found) continue;
+      std::optional<DayResult> day;
+      if (w.daily) {
+        day.emplace();
+        day->day = w.daily->day;
+        day->won = w.found;
+        day->told = true;
+        day->hints = w.hints;
+        day->hits = w.daily->hits;
+      }
+      if (!foldOne(w.Plain(), w.found, day) || !w.found) continue;
       f.scoreSum += w.score;
       f.guessSum += w.guesses;
       ++f.guessBars[BarOf(w.guesses)];
@@ -618,6 +670,17 @@ std::optional<tk::DailyResult> DailyResultOn(const Book& book, std::int64_t day)
     result.won = word->found;
     result.hints = word->hints;
     result.hits = word->daily->hits;
+    return result;
+  }
+  for (const DayResult& d : book.folded.days) {
+    if (d.day != day || !d.told) continue;
+    result.won = d.won;
+    result.hints = d.hints;
+    result.undo = d.undo;
+    result.hits = d.hits;
+    result.score = d.score;
+    result.reshuffles = d.reshuffles;
+    result.cardsLeft = d.cardsLeft;
     return result;
   }
   return std::nullopt;

@@ -311,7 +311,14 @@ bool RecordsFile::WriteLocked(const Book& book, std::string& problem) {
   mode_t mode = 0600;
   struct stat old {};
   if (stat(path_.c_str(), &old) == 0) mode = old.st_mode & 0777;
-  Fd fd(open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
+  // Whatever is at the temporary place (a file torn by a crash, a pipe that
+  // would block the write, a link) goes first: under the lock it is no
+  // writer's, and the new file is made afresh, never opened through it.
+  if (unlink(temp.c_str()) != 0 && errno != ENOENT) {
+    problem = "cannot replace " + temp + ": " + Reason(errno);
+    return false;
+  }
+  Fd fd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
   if (fd.get() < 0) {
     problem = "cannot write in " + FolderOf(path_) + ": " + Reason(errno);
     return false;

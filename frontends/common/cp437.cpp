@@ -34,13 +34,50 @@ constexpr std::array<char32_t, 128> kHigh = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
 };
 
-}  // namespace
-
-char32_t Cp437ToUnicode(std::uint8_t code) {
+constexpr char32_t UnicodeOf(std::uint8_t code) {
   if (code < 0x20) return kLow[code];
   if (code == 0x7F) return 0x2302;
   if (code < 0x80) return code;
   return kHigh[code - 0x80];
+}
+
+// Each glyph's UTF-8 bytes (at most three: every code point is below
+// 0x10000), worked out once for the hosts that turn whole screens to text.
+struct Encoded {
+  std::array<char, 3> bytes{};
+  std::size_t size = 0;
+};
+
+constexpr std::array<Encoded, 256> EncodeAll() {
+  std::array<Encoded, 256> table{};
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    const char32_t cp = UnicodeOf(static_cast<std::uint8_t>(code));
+    Encoded& e = table[code];
+    if (cp < 0x80) {
+      e.bytes = {static_cast<char>(cp)};
+      e.size = 1;
+    } else if (cp < 0x800) {
+      e.bytes = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+      e.size = 2;
+    } else {
+      e.bytes = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (cp & 0x3F))};
+      e.size = 3;
+    }
+  }
+  return table;
+}
+
+constexpr std::array<Encoded, 256> kUtf8 = EncodeAll();
+
+}  // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t code) {
+  return UnicodeOf(code);
+}
+
+std::string_view Cp437Utf8(std::uint8_t code) {
+  return {kUtf8[code].bytes.data(), kUtf8[code].size};
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -62,9 +99,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string Cp437ToUtf8(std::uint8_t code) {
-  std::string out;
-  AppendUtf8(out, Cp437ToUnicode(code));
-  return out;
+  return std::string(Cp437Utf8(code));
 }
 
 }  // namespace frontends

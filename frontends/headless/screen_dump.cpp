@@ -17,14 +17,22 @@ std::size_t CellAt(int row, int col) {
   return tk::CellOffset(row - 1, col - 1);
 }
 
+// The widest glyph takes three bytes of UTF-8.
+constexpr std::size_t kRowBytes = tk::kCols * 3;
+
+void AppendImageRow(std::string& out, tk::ConstCellBuffer image, int row) {
+  for (int col = 1; col <= tk::kCols; ++col) {
+    const std::size_t at = CellAt(row, col);
+    out += frontends::Cp437Utf8(at < image.size() ? image[at] : std::uint8_t{' '});
+  }
+}
+
 }  // namespace
 
 std::string ImageRow(tk::ConstCellBuffer image, int row) {
   std::string out;
-  for (int col = 1; col <= tk::kCols; ++col) {
-    const std::size_t at = CellAt(row, col);
-    out += frontends::Cp437ToUtf8(at < image.size() ? image[at] : std::uint8_t{' '});
-  }
+  out.reserve(kRowBytes);
+  AppendImageRow(out, image, row);
   return out;
 }
 
@@ -38,8 +46,9 @@ std::string ScreenText(const tk::Machine& machine) {
 
 std::string ImageText(tk::ConstCellBuffer image) {
   std::string out;
+  out.reserve((kRowBytes + 1) * tk::kRows);
   for (int row = 1; row <= tk::kRows; ++row) {
-    out += ImageRow(image, row);
+    AppendImageRow(out, image, row);
     out += '\n';
   }
   return out;

@@ -235,7 +235,7 @@ Decoded DecodeInput(std::span<const RawInput> batch) {
   return out;
 }
 
-bool EndsInsidePointerReport(std::span<const RawInput> batch) {
+std::optional<std::size_t> UnfinishedPointerReport(std::span<const RawInput> batch) {
   // Back over the report's digits and semicolons to the ESC [ < before them.
   std::size_t at = batch.size();
   while (at > 0 && batch[at - 1].special == Special::kNone &&
@@ -244,10 +244,21 @@ bool EndsInsidePointerReport(std::span<const RawInput> batch) {
   }
   if (at >= 3 && IsChar(batch[at - 3], kEsc) && IsChar(batch[at - 2], '[') &&
       IsChar(batch[at - 1], '<')) {
-    return true;
+    return at - 3;
   }
   // ESC [ at the very end: the report's first two bytes.
-  return at == batch.size() && at >= 2 && IsChar(batch[at - 2], kEsc) && IsChar(batch[at - 1], '[');
+  if (at == batch.size() && at >= 2 && IsChar(batch[at - 2], kEsc) && IsChar(batch[at - 1], '[')) {
+    return at - 2;
+  }
+  return std::nullopt;
+}
+
+bool EndsInsidePointerReport(std::span<const RawInput> batch) {
+  return UnfinishedPointerReport(batch).has_value();
+}
+
+bool BeginsWithPointerReport(std::span<const RawInput> batch) {
+  return !batch.empty() && IsChar(batch[0], kEsc) && ReadPointerReport(batch, 0).has_value();
 }
 
 }  // namespace terminal

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -79,5 +80,13 @@ Decoded DecodeInput(std::span<const RawInput> batch);
 // form (ESC [, or ESC [ < and the numbers so far): the rest is on its way,
 // and decoding the batch now would type the report's pieces as keys.
 bool EndsInsidePointerReport(std::span<const RawInput> batch);
+
+// Where the pointer report that the batch ends part way into begins (its
+// ESC), or std::nullopt when it ends inside none.
+std::optional<std::size_t> UnfinishedPointerReport(std::span<const RawInput> batch);
+
+// True when the batch begins with a whole pointer report in the extended
+// form (a press or not).
+bool BeginsWithPointerReport(std::span<const RawInput> batch);
 
 }  // namespace terminal

@@ -342,8 +342,11 @@ struct TerminalHost::Impl {
   int termCols = 0;
   std::array<std::uint8_t, tk::kScreenBytes> shown{};
   bool shownValid = false;
-  bool repaint = false;    // Ctrl+L: have the terminal library repaint all
-  bool stale = false;      // resized or repaint asked for since the last Show
+  bool repaint = false;  // Ctrl+L: have the terminal library repaint all
+  bool stale = false;    // resized or repaint asked for since the last Show
+  // The first piece of a pointer report whose rest had not come when the
+  // input was read: put before the next input, which may finish it.
+  std::vector<RawInput> heldReport;
   int cursorState = -1;    // what curs_set was last given
   bool pointerOn = false;  // the terminal reports pointer presses
 
@@ -806,7 +809,9 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
     stale = true;
     UpdateLayout();
   }
-  std::vector<RawInput> batch;
+  std::vector<RawInput> batch = std::move(heldReport);
+  heldReport.clear();
+  const std::size_t held = batch.size();
   const tk::Micros restDue = MonotonicMicros() + kReportRestMicros;
   for (;;) {
     for (;;) {
@@ -819,8 +824,28 @@ bool TerminalHost::Impl::Drain(tk::Machine& machine) {
     }
     // A pointer report that came in pieces is taken whole: its first piece
     // decoded alone would type its digits.
-    if (batch.size() >= kMaxBatch || !EndsInsidePointerReport(batch)) break;
+    if (batch.size() == held || batch.size() >= kMaxBatch || !EndsInsidePointerReport(batch)) {
+      break;
+    }
     if (!AwaitInput(restDue)) break;
+  }
+  if (batch.size() == held) {  // nothing new came
+    heldReport = std::move(batch);
+    return false;
+  }
+  // A piece held from before that what came now does not finish is dropped:
+  // it is no key of the player's.
+  if (held > 0 && !BeginsWithPointerReport(batch) && UnfinishedPointerReport(batch) != 0) {
+    batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(held));
+  }
+  // A report whose rest is later than the wait allows (a slow link), or
+  // past the end of a full batch, waits for it with the next input rather
+  // than typing the rest's digits as keys. A piece as long as a batch is
+  // no terminal's report, and holding it would leave no room to read more.
+  if (const auto start = UnfinishedPointerReport(batch);
+      start && batch.size() - *start < kMaxBatch) {
+    heldReport.assign(batch.begin() + static_cast<std::ptrdiff_t>(*start), batch.end());
+    batch.resize(*start);
   }
   if (batch.empty()) return false;
   const Decoded decoded = DecodeInput(batch);

@@ -132,6 +132,26 @@ class Valdor(unittest.TestCase):
             self.assertIn(match.group(0), shown)
             self.assertNotIn("Valdorette", shown)
 
+    def test_a_quit_signal_after_the_days_game_still_prints_its_line(self):
+        # The day is counted once its game ends; Ctrl-C (or a kill) at the
+        # end screen ends the program at once, but not without the line.
+        line = "VALDOR day 359 - lost, score 0, 0 reshuffles, 52 cards left"
+        for signal, status in ((2, 130), (15, 143)):
+            with self.subTest(signal=signal), Session() as tmux, \
+                    tempfile.TemporaryDirectory() as data:
+                pane = start(tmux, VALDOR, data, "--daily", "--date", DATE)
+                pane.wait_for(lambda t: "Press any key to begin" in t or "VALDOR/B" in t)
+                pane.send_keys("x")
+                pane.wait_for("What is your move")
+                pane.send_keys("q", "Enter")
+                pane.wait_for("Hit R to resume last game")
+                os.kill(pane.program_pid(), signal)
+                self.assertEqual(pane.wait_exit(), status)
+                self.assertIn(line, pane.text().split("\n"))
+                again = start(tmux, VALDOR, data, "--daily", "--date", DATE)
+                self.assertEqual(again.wait_exit(), 0)
+                self.assertIn(line, again.text().split("\n"))
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 3:

@@ -318,10 +318,11 @@ class Pointer(unittest.TestCase):
 
     def test_a_report_that_comes_in_two_reads_is_one_press(self):
         # A slow link can hand the program a report in pieces: the first
-        # piece is no key of the player's, and the whole is the press.
+        # piece is no key of the player's, and the whole is the press, even
+        # when the rest comes later than the program waits for it (0.8 s).
         with Session() as tmux:
             pane = start_probe(tmux)
-            for pause in (0.02, 0.2):
+            for pause in (0.02, 0.2, 0.8):
                 with self.subTest(pause=pause):
                     pane.send_hex(*b"\x1b[<0;3;")
                     time.sleep(pause)
@@ -335,6 +336,21 @@ class Pointer(unittest.TestCase):
                     pane.send_keys("q")
                     self.assertEqual(pane.wait_exit(), 0)
                     pane = start_probe(tmux)
+
+    def test_a_piece_of_a_report_whose_rest_never_comes_types_nothing(self):
+        # What follows the piece is the player's: a key, or another press.
+        with Session() as tmux:
+            pane = start_probe(tmux)
+            pane.send_hex(*b"\x1b[<0;3;")
+            time.sleep(0.8)
+            pane.send_keys("a")
+            pane.wait_for("#1    (97,30)")
+            pane.send_hex(*b"\x1b[<0;3;")
+            time.sleep(0.8)
+            pane.send_hex(*b"\x1b[<0;5;6M")
+            pane.wait_for("#2    Press: 6,5")
+            pane.send_keys("b")
+            pane.wait_for("#3    (98,48)")
 
     def test_no_mouse_leaves_the_pointer_to_the_terminal(self):
         with Session() as tmux:

@@ -316,6 +316,36 @@ TEST(Pointer, WhatWasTypedIsTakenBackFirst) {
   }
 }
 
+// Keys typed so fast that they still wait in the keyboard buffer when a
+// press comes (a terminal hands both over in one read): the game has not
+// shown them yet, but the press must take them back all the same.
+TEST(Pointer, KeysStillInTheBufferAreTakenBackToo) {
+  struct BufferCase {
+    const char* script;    // typed and read before the press
+    const char* buffered;  // typed, still in the buffer ("\b" Backspace, "\r" Enter)
+    const char* keys;      // all the keys in the buffer after the press
+  };
+  const std::vector<BufferCase> cases = {
+      {"", "7", "7{Bksp}TD{Enter}"},
+      {"7", "S", "S{Bksp}{Bksp}TD{Enter}"},
+      {"", "7S\b", "7S{Bksp}{Bksp}TD{Enter}"},
+      {"", "7SD", "7SDTD{Enter}"},  // a third letter sends the entry
+      {"", "7\r", "7{Enter}TD{Enter}"},
+      {"", "x1", "x1TD{Enter}"},               // keys the prompt ignores
+      {"KD{Enter}", "7", "7{Bksp}TD{Enter}"},  // typed ahead while a message shows
+  };
+  for (const BufferCase& c : cases) {
+    Game g;
+    g.ProbeAt(std::string("x{wait 10}") + c.script, [&](tk::Machine& m) {
+      for (const char* k = c.buffered; *k != '\0'; ++k) {
+        m.Input(tk::KeyForChar(static_cast<std::uint8_t>(*k)));
+      }
+      EXPECT_EQ(Press(m, 6, 10), c.keys) << "after '" << c.script << "', '" << c.buffered << "'";
+    });
+    ASSERT_TRUE(g.probed) << c.script;
+  }
+}
+
 // The first column of a word on a row of a screen, or 0.
 int FindWord(tk::ConstCellBuffer screen, int row, std::string_view word) {
   const int n = static_cast<int>(word.size());

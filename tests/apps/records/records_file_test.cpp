@@ -228,6 +228,55 @@ TEST(RecordsFile, AFileThatIsALinkIsWrittenWhereTheLinkLeads) {
   EXPECT_EQ(DealsIn(target), (std::vector<records::Deal>{Deal(2), Deal(4)}));
 }
 
+// What a crash or another program left at FILE.tmp is no file of the games'
+// to write into: a pipe there would block the write for ever (the lock
+// held, so every other game waiting too), a link would send the new text
+// elsewhere or fail each save. The temporary file is made afresh.
+TEST(RecordsFile, WhatIsLeftAtTheTemporaryPlaceIsMadeAfresh) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& temp, const std::string& outside)> leave;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& temp,
+                    const std::string&) { ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0); }},
+      {"a link to nowhere",
+       [](const std::string& temp, const std::string&) {
+         ASSERT_EQ(symlink("/nonexistent/records.tmp", temp.c_str()), 0);
+       }},
+      {"a link to a file elsewhere",
+       [](const std::string& temp, const std::string& outside) {
+         ASSERT_EQ(symlink(outside.c_str(), temp.c_str()), 0);
+       }},
+      {"a torn file",
+       [](const std::string& temp, const std::string&) { WriteText(temp, "{\"format\":\"textm"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    const std::string path = folder / "valdor.json";
+    const std::string outside = folder / "outside.txt";
+    WriteText(outside, "not the records");
+    c.leave(path + ".tmp", outside);
+    // In a child that a hang cannot hold: it is ended after 10 s.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(10);
+      std::vector<std::string> notes;
+      _exit(RecordsFile(path, Game::kValdor).Add(Deal(2), notes) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the save hung (ended by signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the game was not saved";
+    EXPECT_EQ(DealsIn(path), std::vector<records::Deal>{Deal(2)});
+    EXPECT_EQ(ReadText(outside), "not the records");
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"outside.txt", "valdor.json", "valdor.json.lock"}));
+  }
+}
+
 TEST(RecordsFile, ASecondDamagedFileOnTheSameDayIsMovedBesideTheFirst) {
   Folder folder;
   const std::string path = folder / "zephor.json";

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/daily.h"
+
 namespace {
 
 using records::Book;
@@ -415,6 +417,54 @@ TEST(RecordsFold, FoldingTheOldestGamesChangesNoFigure) {
       const ReadResult read = records::Parse(records::Serialize(folded), folded.game);
       ASSERT_EQ(read.kind, ReadResult::Kind::kRead) << read.why;
       EXPECT_EQ(read.book, folded);
+    }
+  }
+}
+
+// A daily game folded out of the list still tells its day's result, so a
+// second start of that day shows it rather than dealing the day again (a
+// game then not counted), also after the file is written and read back.
+TEST(RecordsFold, AFoldedDailyGameKeepsItsResultLine) {
+  struct Case {
+    const char* name;
+    Book book;
+    std::int64_t day;
+    std::string (*line)(int day, const tk::DailyResult& result);
+  };
+  Book deals;
+  deals.game = Game::kValdor;
+  deals.deals = {D(false, 31, 12), D(true, 90, 0, true), D(true, 70, 0)};
+  deals.deals[0].reshuffles = 2;
+  deals.deals[0].daily = records::Daily{358, "2026-12-24", {}};
+  deals.deals[1].undo = true;
+  deals.deals[1].daily = records::Daily{359, "2026-12-25", {}};
+  Book words;
+  words.game = Game::kZephor;
+  words.words = {W(false, 4, 0), W(true, 7, 9000, true), W(true, 5, 9500)};
+  words.words[0].daily = records::Daily{358, "2026-12-24", {1, 0, 2, 3}};
+  words.words[1].daily = records::Daily{359, "2026-12-25", {1, 0, 2, 3, 2, 4, 6}};
+  const Case cases[] = {
+      {"a lost deal", deals, 358, tk::ValdorDailyLine},
+      {"a deal won with hints and undo", deals, 359, tk::ValdorDailyLine},
+      {"a word given up", words, 358, tk::ZephorDailyLine},
+      {"a word found with hints", words, 359, tk::ZephorDailyLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<tk::DailyResult> listed = records::DailyResultOn(c.book, c.day);
+    ASSERT_TRUE(listed.has_value());
+    const std::string want = c.line(static_cast<int>(c.day), *listed);
+    Book folded = c.book;
+    records::Fold(folded, 1);
+    ASSERT_EQ(records::DailyDeal(folded, c.day), nullptr);
+    ASSERT_EQ(records::DailyWord(folded, c.day), nullptr);
+    const ReadResult read = records::Parse(records::Serialize(folded), folded.game);
+    ASSERT_EQ(read.kind, ReadResult::Kind::kRead) << read.why;
+    for (const Book& book : {folded, read.book}) {
+      const std::optional<tk::DailyResult> kept = records::DailyResultOn(book, c.day);
+      ASSERT_TRUE(kept.has_value());
+      EXPECT_EQ(c.line(static_cast<int>(c.day), *kept), want);
+      EXPECT_TRUE(records::HasDaily(book, c.day));
     }
   }
 }

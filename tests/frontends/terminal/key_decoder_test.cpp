@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -188,33 +189,58 @@ namespace terminal {
 namespace {
 
 // Whether a batch stops part way into a pointer report, whose rest the host
-// then waits for rather than typing the pieces.
+// then waits for rather than typing the pieces, and where that report
+// begins (the host holds the piece from there for the next input).
 TEST(EndsInsidePointerReport, OnlyAReportBegunAndNotFinished) {
+  constexpr std::optional<std::size_t> kNone;
   struct Row {
     const char* what;
     std::vector<RawInput> batch;
-    bool inside;
+    std::optional<std::size_t> start;
   };
   const std::vector<Row> rows = {
-      {"escape and bracket", Chars("\x1b["), true},
-      {"the report's opening", Chars("\x1b[<"), true},
-      {"the button", Chars("\x1b[<0"), true},
-      {"up to the row", Chars("\x1b[<0;63;"), true},
-      {"all numbers, no final letter", Chars("\x1b[<0;63;8"), true},
-      {"after keys", Chars("ab\x1b[<0;6"), true},
-      {"after a whole report", Chars("\x1b[<0;1;1M\x1b[<0;2"), true},
-      {"a whole press", Chars("\x1b[<0;63;8M"), false},
-      {"a whole release", Chars("\x1b[<0;63;8m"), false},
-      {"nothing", {}, false},
-      {"the Escape key", Chars("\x1b"), false},
-      {"plain digits", Chars("12;3"), false},
-      {"digits after a bracket, no escape", Chars("[<0;1"), false},
-      {"a different sequence", Chars("\x1b[1;5"), false},
-      {"a key after the opening", Chars("\x1b[<x"), false},
-      {"a special key at the end", Joined({Chars("\x1b[<0;1"), {K(Special::kUp)}}), false},
+      {"escape and bracket", Chars("\x1b["), 0},
+      {"the report's opening", Chars("\x1b[<"), 0},
+      {"the button", Chars("\x1b[<0"), 0},
+      {"up to the row", Chars("\x1b[<0;63;"), 0},
+      {"all numbers, no final letter", Chars("\x1b[<0;63;8"), 0},
+      {"after keys", Chars("ab\x1b[<0;6"), 2},
+      {"after a whole report", Chars("\x1b[<0;1;1M\x1b[<0;2"), 9},
+      {"a whole press", Chars("\x1b[<0;63;8M"), kNone},
+      {"a whole release", Chars("\x1b[<0;63;8m"), kNone},
+      {"nothing", {}, kNone},
+      {"the Escape key", Chars("\x1b"), kNone},
+      {"plain digits", Chars("12;3"), kNone},
+      {"digits after a bracket, no escape", Chars("[<0;1"), kNone},
+      {"a different sequence", Chars("\x1b[1;5"), kNone},
+      {"a key after the opening", Chars("\x1b[<x"), kNone},
+      {"a special key at the end", Joined({Chars("\x1b[<0;1"), {K(Special::kUp)}}), kNone},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(EndsInsidePointerReport(row.batch), row.inside) << row.what;
+    EXPECT_EQ(UnfinishedPointerReport(row.batch), row.start) << row.what;
+    EXPECT_EQ(EndsInsidePointerReport(row.batch), row.start.has_value()) << row.what;
+  }
+}
+
+// A piece held from before is kept only when what came next finishes it.
+TEST(BeginsWithPointerReport, AWholeReportFirstAndNothingElse) {
+  struct Row {
+    const char* what;
+    std::vector<RawInput> batch;
+    bool begins;
+  };
+  const std::vector<Row> rows = {
+      {"a press, then keys", Chars("\x1b[<0;3;4Mab"), true},
+      {"a release", Chars("\x1b[<0;3;4m"), true},
+      {"the wheel", Chars("\x1b[<64;3;4M"), true},
+      {"a key after the numbers", Chars("\x1b[<0;3;a"), false},
+      {"not finished", Chars("\x1b[<0;3;4"), false},
+      {"a report after a key", Chars("a\x1b[<0;3;4M"), false},
+      {"another sequence", Chars("\x1b[A"), false},
+      {"nothing", {}, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(BeginsWithPointerReport(row.batch), row.begins) << row.what;
   }
 }
 
