@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -119,6 +120,9 @@ struct Solver::Memo {
   int depth = 2;
   int shortlist = 8;
   std::unordered_map<Key, double, Hash> values;
+  // Settle's counts of the words of each group of alike words, all zero
+  // between its calls; made at its first.
+  std::vector<std::uint32_t> alike;
 };
 
 std::uint32_t Solver::CodeOf(std::string_view word) {
@@ -154,7 +158,52 @@ Solver::Solver(std::vector<std::string> words, Tuning tuning, std::string_view o
     weight_[i] = static_cast<double>(tenths_[i]) / 10.0;
   }
   estimate_.resize(n + 1);
-  for (std::size_t k = 0; k <= n; ++k) estimate_[k] = EstimateOf(k);
+  perTenth_.resize(n + 1);
+  for (std::size_t k = 0; k <= n; ++k) {
+    estimate_[k] = EstimateOf(k);
+    perTenth_[k] = (GuessCost(true) + estimate_[k]) / 10.0;
+  }
+  // For each place, the words alike in every other place share a group.
+  alikeGroup_.resize(6 * n);
+  std::vector<std::uint64_t> keys(n);
+  for (std::size_t pos = 0; pos < 6; ++pos) {
+    const std::uint32_t mask = ~(std::uint32_t{31} << (5 * pos));
+    for (std::size_t i = 0; i < n; ++i) keys[i] = std::uint64_t{codes_[i] & mask} << 32 | i;
+    std::sort(keys.begin(), keys.end());
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k > 0 && keys[k] >> 32 != keys[k - 1] >> 32) ++group;
+      alikeGroup_[pos * n + (keys[k] & 0xFFFFFFFFU)] = group;
+    }
+  }
+  // The least each number of words of weight one costs with each depth of
+  // lookahead (`least`), and split as evenly as a guess can split them
+  // (`evenSplit_`): both only grow, and by more at each word, so the most
+  // even split of the six parts a guess leaves costs least.
+  {
+    const std::size_t levels =
+        static_cast<std::size_t>(std::max({tuning_.depth, tuning_.openingDepth, 0})) + 2;
+    const double c = GuessCost(true);
+    std::vector<double> least(n + 1, 0.0);
+    for (std::size_t k = 3; k <= n; ++k) least[k] = static_cast<double>(k) * estimate_[k];
+    if (n >= 2) least[2] = c;
+    evenSplit_.assign(levels, std::vector<double>(n + 1, 0.0));
+    for (std::size_t d = 0; d < levels; ++d) {
+      std::vector<double>& split = evenSplit_[d];
+      for (std::size_t k = 0; k <= n; ++k) {
+        const std::size_t q = k / kFound;
+        const std::size_t r = k % kFound;
+        split[k] = static_cast<double>(r) * least[std::min(q + 1, n)] +
+                   static_cast<double>(kFound - r) * least[q];
+      }
+      for (std::size_t k = 3; k <= n; ++k) least[k] = static_cast<double>(k - 1) * c + split[k - 1];
+    }
+  }
+  {
+    std::vector<std::uint32_t> sorted = codes_;
+    std::sort(sorted.begin(), sorted.end());
+    distinctCodes_ = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+  }
   first_ = {std::string(kFirstGuess), IndexOf(kFirstGuess) >= 0};
   if (tuning_.opening) LoadOpening(openingTable);
 }
@@ -283,6 +332,189 @@ std::string Solver::GrowProbe(std::span<const int> candidates, std::string probe
   return probe;
 }
 
+namespace {
+
+// For six bit planes, one for each place, that have a lane's bit where the
+// lane's letter there is the guess's: the lanes of each hit count below six.
+// Two full adders of three planes each, then their sums added, give each
+// lane's count in three bit planes.
+[[gnu::always_inline]] inline std::array<std::uint64_t, kFound> HitPlanes(
+    const std::array<std::uint64_t, 6>& b) {
+  const std::uint64_t u = b[0] ^ b[1];
+  const std::uint64_t v = b[3] ^ b[4];
+  const std::uint64_t sa = u ^ b[2];
+  const std::uint64_t ca = (b[0] & b[1]) | (u & b[2]);
+  const std::uint64_t sb = v ^ b[5];
+  const std::uint64_t cb = (b[3] & b[4]) | (v & b[5]);
+  const std::uint64_t s0 = sa ^ sb;
+  const std::uint64_t c1 = sa & sb;
+  const std::uint64_t t = ca ^ cb;
+  const std::uint64_t s1 = t ^ c1;
+  const std::uint64_t s2 = (ca & cb) | (t & c1);
+  return {~s0 & ~s1 & ~s2, s0 & ~s1 & ~s2, ~s0 & s1 & ~s2,
+          s0 & s1 & ~s2,   ~s0 & ~s1 & s2, s0 & ~s1 & s2};
+}
+
+// A set of candidates as bit planes, for counting the hit counts of many
+// guesses over it: lane l of the planes is one candidate, and the plane of
+// a place and a letter has the lanes of the candidates with that letter
+// there. A guess's hit count in every lane is then the sum of its six
+// letters' planes, added a word of 64 lanes at a time. The lanes go in the
+// order of the candidates' weights, so that a word of lanes holds few runs
+// of one weight.
+class Planes {
+ public:
+  Planes(std::span<const std::uint32_t> codes, std::span<const std::uint32_t> tenths) {
+    const std::size_t m = codes.size();
+    words_ = (m + 63) / 64;
+    bits_.assign(6 * kPlaneLetters * words_, 0);
+    std::vector<std::size_t> lanes(m);
+    std::iota(lanes.begin(), lanes.end(), std::size_t{0});
+    std::stable_sort(lanes.begin(), lanes.end(),
+                     [&](std::size_t a, std::size_t b) { return tenths[a] < tenths[b]; });
+    firstRun_.assign(words_ + 1, 0);
+    for (std::size_t l = 0; l < m; ++l) {
+      const std::size_t k = lanes[l];
+      const std::size_t word = l / 64;
+      const std::uint64_t bit = std::uint64_t{1} << (l % 64);
+      for (std::size_t pos = 0; pos < 6; ++pos) {
+        const std::size_t letter = (codes[k] >> (5 * pos)) & 31U;
+        bits_[(pos * kPlaneLetters + letter) * words_ + word] |= bit;
+      }
+      const std::uint64_t unit = (std::uint64_t{1} << 32) | tenths[k];
+      if (runs_.empty() || runs_.back().word != word || runs_.back().unit != unit) {
+        runs_.push_back({word, 0, unit});
+        firstRun_[word + 1] = runs_.size();
+      }
+      runs_.back().mask |= bit;
+    }
+  }
+
+  // For a guess, the sums of units (a count in the high half, weight in tenths in the
+  // low half) of the candidates with each hit count below six.
+  std::array<std::uint64_t, kFound> Sums(std::uint32_t code) const {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (HasPopcnt()) return SumsCountingInOne(code);
+#endif
+    return SumsWith(code, BitCount{});
+  }
+
+ private:
+  struct BitCount {
+    std::uint64_t operator()(std::uint64_t x) const {
+      return static_cast<std::uint64_t>(std::popcount(x));
+    }
+  };
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  // Every x86-64 processor of the last fifteen years counts the bits of a
+  // word in one instruction, but the build targets them all.
+  static bool HasPopcnt() {
+    static const bool has = __builtin_cpu_supports("popcnt") != 0;
+    return has;
+  }
+  [[gnu::target("popcnt")]] std::array<std::uint64_t, kFound> SumsCountingInOne(
+      std::uint32_t code) const {
+    return SumsWith(code, BitCount{});
+  }
+#endif
+
+  using Letters = std::array<const std::uint64_t*, 6>;
+  Letters PlanesOf(std::uint32_t code) const {
+    Letters plane{};
+    for (std::size_t pos = 0; pos < 6; ++pos) {
+      plane[pos] = bits_.data() + (pos * kPlaneLetters + ((code >> (5 * pos)) & 31U)) * words_;
+    }
+    return plane;
+  }
+
+  template <typename Count>
+  std::array<std::uint64_t, kFound> SumsWith(std::uint32_t code, Count count) const {
+    const Letters plane = PlanesOf(code);
+    std::array<std::uint64_t, kFound> sums{};
+    for (std::size_t w = 0; w < words_; ++w) {
+      const std::array<std::uint64_t, kFound> hit =
+          HitPlanes({plane[0][w], plane[1][w], plane[2][w], plane[3][w], plane[4][w], plane[5][w]});
+      for (std::size_t r = firstRun_[w]; r < firstRun_[w + 1]; ++r) {
+        const Run& run = runs_[r];
+        for (std::size_t h = 0; h < kFound; ++h) {
+          sums[h] += count(hit[h] & run.mask) * run.unit;
+        }
+      }
+    }
+    return sums;
+  }
+
+  // The lanes of one word that share a weight.
+  struct Run {
+    std::size_t word;
+    std::uint64_t mask;
+    std::uint64_t unit;
+  };
+  std::size_t words_ = 0;
+  // A plane for each of the 32 values of a code's field: one that is no
+  // letter matches only itself, as in HitsOfCodes.
+  static constexpr std::size_t kPlaneLetters = 32;
+  std::vector<std::uint64_t> bits_;  // [(place * 32 + field) * words + word]
+  std::vector<Run> runs_;            // in the order of their words
+  std::vector<std::size_t> firstRun_;
+};
+
+// A set of at most 64 candidates as bit planes of one word, with the sums
+// of units of the candidates of every pattern of eight lanes in a table:
+// for a small set, looking up the sums of a hit count's lanes a byte at a
+// time costs less than counting their bits by weight.
+class SmallPlanes {
+ public:
+  static constexpr std::size_t kMost = 64;
+
+  SmallPlanes(std::span<const std::uint32_t> codes, std::span<const std::uint64_t> units) {
+    const std::size_t m = codes.size();
+    bytes_ = (m + 7) / 8;
+    for (std::size_t k = 0; k < m; ++k) {
+      for (std::size_t pos = 0; pos < 6; ++pos) {
+        bits_[pos * kPlaneLetters + ((codes[k] >> (5 * pos)) & 31U)] |= std::uint64_t{1} << k;
+      }
+    }
+    table_.assign(bytes_ * 256, 0);
+    for (std::size_t j = 0; j < bytes_; ++j) {
+      std::uint64_t* row = table_.data() + j * 256;
+      for (unsigned pattern = 1; pattern < 256; ++pattern) {
+        const std::size_t lane = j * 8 + static_cast<std::size_t>(std::countr_zero(pattern));
+        row[pattern] = row[pattern & (pattern - 1)] + (lane < m ? units[lane] : 0);
+      }
+    }
+  }
+
+  // For a guess, the sums of units of the candidates with each hit count
+  // below six.
+  std::array<std::uint64_t, kFound> Sums(std::uint32_t code) const {
+    std::array<std::uint64_t, 6> b{};
+    for (std::size_t pos = 0; pos < 6; ++pos) {
+      b[pos] = bits_[pos * kPlaneLetters + ((code >> (5 * pos)) & 31U)];
+    }
+    const std::array<std::uint64_t, kFound> hit = HitPlanes(b);
+    std::array<std::uint64_t, kFound> sums{};
+    for (std::size_t h = 0; h < kFound; ++h) {
+      std::uint64_t sum = 0;
+      for (std::size_t j = 0; j < bytes_; ++j)
+        sum += table_[j * 256 + ((hit[h] >> (8 * j)) & 255U)];
+      sums[h] = sum;
+    }
+    return sums;
+  }
+
+ private:
+  static constexpr std::size_t kPlaneLetters = 32;
+  std::array<std::uint64_t, 6 * kPlaneLetters> bits_{};
+  std::size_t bytes_ = 0;
+  std::vector<std::uint64_t> table_;  // [byte * 256 + pattern]
+};
+
+// Sets of fewer candidates are counted one candidate at a time.
+constexpr std::size_t kPlanesFrom = 8;
+
+}  // namespace
+
 std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, std::size_t keep,
                                               int probeStarts) const {
   const std::size_t n = words_.size();
@@ -290,11 +522,20 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
   // Each candidate as its code and, for the sums of each outcome, one unit
   // of count in the high half and its weight in tenths in the low half.
   std::vector<std::uint32_t> codes(m);
+  std::vector<std::uint32_t> tenths(m);
   std::vector<std::uint64_t> units(m);
   for (std::size_t k = 0; k < m; ++k) {
     const auto c = static_cast<std::size_t>(candidates[k]);
     codes[k] = codes_[c];
+    tenths[k] = tenths_[c];
     units[k] = (std::uint64_t{1} << 32) | tenths_[c];
+  }
+  std::optional<Planes> planes;
+  std::optional<SmallPlanes> small;
+  if (m > SmallPlanes::kMost) {
+    planes.emplace(codes, tenths);
+  } else if (m >= kPlanesFrom) {
+    small.emplace(codes, units);
   }
   // Every dictionary word by its one-step estimate, the best `top` kept in
   // order; ties go to the earlier word.
@@ -304,20 +545,37 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
   ranked.reserve(top + 1);
   const double cost = GuessCost(true);
   for (std::size_t g = 0; g < n; ++g) {
-    // Two sets of sums, for alternate candidates: an add need not wait for
-    // the one before it to the same outcome.
-    std::array<std::uint64_t, kOutcomes> even{};
-    std::array<std::uint64_t, kOutcomes> odd{};
     const std::uint32_t code = codes_[g];
-    std::size_t k = 0;
-    for (; k + 1 < m; k += 2) {
-      even[HitsOfCodes(code, codes[k])] += units[k];
-      odd[HitsOfCodes(code, codes[k + 1])] += units[k + 1];
+    std::array<std::uint64_t, kFound> sums{};
+    if (planes) {
+      sums = planes->Sums(code);
+    } else if (small) {
+      sums = small->Sums(code);
+    } else {
+      // Two sets of sums, for alternate candidates: an add need not wait
+      // for the one before it to the same outcome.
+      std::array<std::uint64_t, kOutcomes> even{};
+      std::array<std::uint64_t, kOutcomes> odd{};
+      std::size_t k = 0;
+      for (; k + 1 < m; k += 2) {
+        even[HitsOfCodes(code, codes[k])] += units[k];
+        odd[HitsOfCodes(code, codes[k + 1])] += units[k + 1];
+      }
+      if (k < m) even[HitsOfCodes(code, codes[k])] += units[k];
+      for (std::size_t h = 0; h < kFound; ++h) sums[h] = even[h] + odd[h];
     }
-    if (k < m) even[HitsOfCodes(code, codes[k])] += units[k];
+    if (ranked.size() == top) {
+      // A quick figure, within a trillionth of the value: most guesses are
+      // far from the best ones and need not be worked out exactly.
+      double quick = 0.0;
+      for (std::size_t h = 0; h < kFound; ++h) {
+        quick += static_cast<double>(sums[h] & 0xFFFFFFFFU) * perTenth_[sums[h] >> 32];
+      }
+      if (quick > ranked.back().first * (1.0 + 1e-9)) continue;
+    }
     double value = 0.0;
     for (std::size_t h = 0; h < kFound; ++h) {
-      const std::uint64_t sum = even[h] + odd[h];
+      const std::uint64_t sum = sums[h];
       const auto count = static_cast<std::size_t>(sum >> 32);
       if (count == 0) continue;
       value += static_cast<double>(sum & 0xFFFFFFFFU) / 10.0 * (cost + estimate_[count]);
@@ -357,19 +615,78 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
   return scored;
 }
 
-double Solver::Weigh(std::span<const int> candidates, const Choice& guess, int depth,
-                     Memo& memo) const {
+double Solver::Weigh(std::span<const int> candidates, const Choice& guess, int depth, Memo& memo,
+                     double bound) const {
   const double cost = GuessCost(guess.isWord);
   const auto parts = Split(candidates, guess);
-  double total = 0.0;
-  for (int h = 0; h < kOutcomes; ++h) {
-    const auto& part = parts[static_cast<std::size_t>(h)];
-    if (part.empty() || h == kFound) continue;
-    double weight = 0.0;
-    for (const int c : part) weight += Weight(c);
-    total += weight * cost + Value(part, depth, memo);
+  std::array<double, kOutcomes> weight{};
+  std::array<double, kOutcomes> value{};
+  for (int h = 0; h < kFound; ++h) {
+    for (const int c : parts[static_cast<std::size_t>(h)])
+      weight[static_cast<std::size_t>(h)] += Weight(c);
   }
-  return total;
+  const auto sum = [&] {
+    double total = 0.0;
+    for (std::size_t h = 0; h < kFound; ++h) {
+      if (!parts[h].empty()) total += weight[h] * cost + value[h];
+    }
+    return total;
+  };
+  if (bound < kNoBound) {
+    // Each part's value where it is known or cheap, and otherwise the least
+    // it can be; then the parts worked out from the largest down, until the
+    // guess is shown to cost more than the bound (by more than the
+    // rounding of either sum), which is all the caller needs to know.
+    const double over = bound + 1e-9 * (1.0 + std::abs(bound));
+    std::array<bool, kOutcomes> known{};
+    for (std::size_t h = 0; h < kFound; ++h) {
+      if (!parts[h].empty()) value[h] = Least(parts[h], depth, weight[h], memo, known[h]);
+    }
+    if (sum() > over) return sum();
+    std::array<std::size_t, kFound> order{};
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+      return parts[x].size() > parts[y].size();
+    });
+    for (const std::size_t h : order) {
+      if (parts[h].empty() || known[h]) continue;
+      value[h] = Value(parts[h], depth, memo);
+      if (sum() > over) return sum();
+    }
+  } else {
+    for (std::size_t h = 0; h < kFound; ++h) {
+      if (!parts[h].empty()) value[h] = Value(parts[h], depth, memo);
+    }
+  }
+  return sum();
+}
+
+double Solver::Least(std::span<const int> candidates, int depth, double weight, Memo& memo,
+                     bool& exact) const {
+  const std::size_t n = candidates.size();
+  exact = true;
+  if (n <= 2) return Value(candidates, depth, memo);
+  if (depth <= 0) {
+    // Settle gives every word at least the estimate of the set's size.
+    exact = false;
+    return weight * Estimate(n);
+  }
+  const auto found = memo.values.find(Memo::KeyOf(candidates, depth));
+  if (found != memo.values.end()) return found->second;
+  exact = false;
+  if (!distinctCodes_) return 0.0;
+  // A guess finds at most one of the words: each of the others costs one
+  // word's guess more at least, and what their parts cost after it is at
+  // least that of the most even split, each word of the lightest weight.
+  double heaviest = 0.0;
+  double lightest = weight;
+  for (const int c : candidates) {
+    heaviest = std::max(heaviest, Weight(c));
+    lightest = std::min(lightest, Weight(c));
+  }
+  const auto level = static_cast<std::size_t>(depth - 1);
+  const double split = level < evenSplit_.size() ? evenSplit_[level][n - 1] : 0.0;
+  return (weight - heaviest) * GuessCost(true) + lightest * split;
 }
 
 double Solver::Value(std::span<const int> candidates, int depth, Memo& memo) const {
@@ -378,7 +695,7 @@ double Solver::Value(std::span<const int> candidates, int depth, Memo& memo) con
   const std::size_t n = candidates.size();
   if (n <= 1) return 0.0;
   if (n == 2) return GuessCost(true) * std::min(Weight(candidates[0]), Weight(candidates[1]));
-  if (depth <= 0) return Settle(candidates);
+  if (depth <= 0) return Settle(candidates, memo);
   const Memo::Key key = Memo::KeyOf(candidates, depth);
   const auto found = memo.values.find(key);
   if (found != memo.values.end()) return found->second;
@@ -387,36 +704,42 @@ double Solver::Value(std::span<const int> candidates, int depth, Memo& memo) con
   // guesses: most of the gain at half the time.
   const int keep = depth >= memo.depth ? std::max(1, memo.shortlist / 2) : memo.shortlist;
   for (const Scored& s : Shortlist(candidates, static_cast<std::size_t>(keep), 0)) {
-    const double value = Weigh(candidates, s.choice, depth - 1, memo);
+    // A guess that cannot beat the best so far need not be weighed in full.
+    const double value = Weigh(candidates, s.choice, depth - 1, memo, best < 0.0 ? kNoBound : best);
     if (best < 0.0 || value < best) best = value;
   }
   memo.values.emplace(key, best);
   return best;
 }
 
-double Solver::Settle(std::span<const int> candidates) const {
+double Solver::Settle(std::span<const int> candidates, Memo& memo) const {
   // Each guess tests one letter in each place, so words alike but for one
   // place take a guess for about every second word of them, however few
-  // bits they need: a word's estimate is the larger of the two.
+  // bits they need: a word's estimate is the larger of the two. The words
+  // alike but for a place are those of one group of that place's
+  // (alikeGroup_), counted among the candidates.
   const std::size_t n = candidates.size();
+  const std::size_t words = words_.size();
   const double bits = Estimate(n);
-  std::array<std::vector<std::uint32_t>, 6> keys;
+  std::vector<std::uint32_t>& count = memo.alike;
+  if (count.empty()) count.assign(6 * words, 0);
+  const auto slot = [&](std::size_t pos, int c) {
+    const std::size_t at = pos * words + static_cast<std::size_t>(c);
+    return pos * words + alikeGroup_[at];
+  };
   for (std::size_t pos = 0; pos < 6; ++pos) {
-    keys[pos].reserve(n);
-    const std::uint32_t mask = ~(std::uint32_t{31} << (5 * pos));
-    for (const int c : candidates) keys[pos].push_back(codes_[static_cast<std::size_t>(c)] & mask);
+    for (const int c : candidates) ++count[slot(pos, c)];
   }
-  std::array<std::vector<std::uint32_t>, 6> sorted = keys;
-  for (auto& k : sorted) std::sort(k.begin(), k.end());
   double total = 0.0;
-  for (std::size_t k = 0; k < n; ++k) {
+  for (const int c : candidates) {
     std::size_t alike = 1;
-    for (std::size_t pos = 0; pos < 6; ++pos) {
-      const auto range = std::equal_range(sorted[pos].begin(), sorted[pos].end(), keys[pos][k]);
-      alike = std::max(alike, static_cast<std::size_t>(range.second - range.first));
-    }
+    for (std::size_t pos = 0; pos < 6; ++pos)
+      alike = std::max<std::size_t>(alike, count[slot(pos, c)]);
     const double cluster = GuessCost(true) * static_cast<double>(alike - 1) / 2.0;
-    total += Weight(candidates[k]) * std::max(bits, cluster);
+    total += Weight(c) * std::max(bits, cluster);
+  }
+  for (std::size_t pos = 0; pos < 6; ++pos) {
+    for (const int c : candidates) count[slot(pos, c)] = 0;
   }
   return total;
 }
@@ -527,28 +850,34 @@ Solver::Choice Solver::Best(std::span<const int> candidates, int guessesLeft,
   memo.depth = search.depth;
   memo.shortlist = search.shortlist;
   const int depth = search.depth + (n <= search.deeperUpTo ? 1 : 0);
+  // The best: a later guess beats an earlier one by more than a billionth
+  // of a point, so a guess shown not to is not weighed in full (`cut`).
   std::vector<std::pair<double, Choice>> weighed;
+  std::vector<bool> cut;
+  std::size_t first = 0;
   for (const Scored& s :
        Shortlist(candidates, static_cast<std::size_t>(search.shortlist), search.probeStarts)) {
-    weighed.emplace_back(Weigh(candidates, s.choice, depth - 1, memo), s.choice);
+    const double bound = weighed.empty() ? kNoBound : weighed[first].first - 1e-9;
+    const double value = Weigh(candidates, s.choice, depth - 1, memo, bound);
+    cut.push_back(!(value <= bound));
+    weighed.emplace_back(value, s.choice);
+    if (weighed.size() > 1 && value < weighed[first].first - 1e-9) first = weighed.size() - 1;
   }
-  // The best: a later guess beats an earlier one by more than a billionth
-  // of a point. Then the others from the lowest expected cost up.
-  std::size_t first = 0;
-  for (std::size_t i = 1; i < weighed.size(); ++i) {
-    if (weighed[i].first < weighed[first].first - 1e-9) first = i;
+  const Choice& best = weighed[first].second;
+  if (guessesLeft <= 0) return best;
+  // The best guess that leaves every word within reach of the guesses
+  // left, else the others from the lowest expected cost up, else the
+  // cautious player's own, else (no guess can keep the bound) the best.
+  WorstMemo worst;
+  if (Fits(candidates, best, guessesLeft, worst)) return best;
+  for (std::size_t i = 0; i < weighed.size(); ++i) {
+    if (cut[i]) weighed[i].first = Weigh(candidates, weighed[i].second, depth - 1, memo);
   }
   std::vector<std::size_t> order(weighed.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return (a == first) != (b == first) ? a == first : weighed[a].first < weighed[b].first;
   });
-  const Choice& best = weighed[first].second;
-  if (guessesLeft <= 0) return best;
-  // The best guess that leaves every word within reach of the guesses
-  // left, else the cautious player's own, else (no guess can keep the
-  // bound) the best.
-  WorstMemo worst;
   for (const std::size_t i : order) {
     if (Fits(candidates, weighed[i].second, guessesLeft, worst)) return weighed[i].second;
   }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -143,10 +144,19 @@ class Solver {
             WorstMemo& memo) const;
   double Value(std::span<const int> candidates, int depth, Memo& memo) const;
   int DepthFor(std::size_t count) const;
-  double Settle(std::span<const int> candidates) const;
+  double Settle(std::span<const int> candidates, Memo& memo) const;
   std::vector<Scored> Shortlist(std::span<const int> candidates, std::size_t keep,
                                 int probeStarts) const;
-  double Weigh(std::span<const int> candidates, const Choice& guess, int depth, Memo& memo) const;
+  // What `guess` costs over `candidates` with `depth` guesses of lookahead
+  // after it. With a bound, a figure above the bound once the guess is
+  // shown to cost more, without working out the rest.
+  static constexpr double kNoBound = std::numeric_limits<double>::infinity();
+  double Weigh(std::span<const int> candidates, const Choice& guess, int depth, Memo& memo,
+               double bound = kNoBound) const;
+  // A part's value when it is known or cheap (`exact` set), otherwise the
+  // least it can be; `weight` is the part's weight.
+  double Least(std::span<const int> candidates, int depth, double weight, Memo& memo,
+               bool& exact) const;
   std::vector<std::vector<int>> Split(std::span<const int> candidates, const Choice& guess) const;
   std::string GrowProbe(std::span<const int> candidates, std::string start) const;
   void LoadOpening(std::string_view table);
@@ -164,6 +174,17 @@ class Solver {
   std::vector<double> weight_;  // the same in units
   // The estimate of an unsplit set of each size 0..WordCount().
   std::vector<double> estimate_;
+  // The one-step estimate's factor for a part of each size, per tenth of
+  // weight: what a quick first look at a guess multiplies by.
+  std::vector<double> perTenth_;
+  // For each place (6 rows of WordCount()), the group of the words alike in
+  // every other place.
+  std::vector<std::uint32_t> alikeGroup_;
+  // For each depth of lookahead from none, the least a set of each size of
+  // words of weight one costs after a guess, whatever it is.
+  std::vector<std::vector<double>> evenSplit_;
+  // Whether no two words have the same letters.
+  bool distinctCodes_ = true;
   Tuning tuning_;
   Choice first_;
   // The opening table's choices, keyed by the hit counts of the clues so
