@@ -101,7 +101,11 @@ std::optional<records::Book> LoadStored(records::Game game) {
             .c_str());
     return std::nullopt;
   }
-  const std::string aside = key + ".damaged-" + records::Today();
+  // Beside any text put aside before, never over it: .2, .3 ... as the
+  // native programs name theirs.
+  const std::string base = key + ".damaged-" + records::Today();
+  std::string aside = base;
+  for (int n = 2; Stored(aside).has_value(); ++n) aside = base + "." + std::to_string(n);
   const std::string why = Store(aside, text);
   if (!why.empty()) {
     records_note(("The records in this browser could not be understood (" + read.why +

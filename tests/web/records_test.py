@@ -159,6 +159,22 @@ class Valdor(RecordsPage):
                          '{"format":')
         self.assertEqual(len(self.stored("valdor")["games"]), 1)
 
+    def test_a_second_damaged_text_on_the_same_day_is_kept_beside_the_first(self):
+        self.open("valdor.html?seed=7")
+        chrome.evaluate("localStorage.clear()")
+        for text in ('{"format":', '[1, 2'):
+            self.open("valdor.html?seed=7")
+            chrome.evaluate("localStorage.setItem('textmode-games/valdor.json', %s)" % js(text))
+            self.give_up_a_game()
+        aside = chrome.evaluate("Object.keys(localStorage).filter(k => k.includes('damaged'))"
+                                ".sort()")
+        self.assertEqual(len(aside), 2, aside)
+        self.assertTrue(aside[1].startswith(aside[0] + "."), aside)
+        self.assertEqual([chrome.evaluate("localStorage.getItem(%s)" % js(k)) for k in aside],
+                         ['{"format":', '[1, 2'])
+        note = chrome.evaluate("document.getElementById('records-note').textContent")
+        self.assertIn("kept as " + aside[1] + ";", note)
+
 
 class Zephor(RecordsPage):
     def test_a_word_found_shows_in_the_tables_and_the_chart_after_a_reload(self):
