@@ -2,10 +2,12 @@
 // solver plays every dictionary word (as --solve-all does), each distinct
 // set of clues met on the way is a position, and each position's hint is
 // then worked out afresh, as the game does at ?, with nothing kept from any
-// other position. Prints the hint's time a position (median, 95th
-// percentile, worst, on one core each), the time to set the solver up, and
-// the average and worst number of guesses of those games, beside their
-// targets.
+// other position. Then the same after a first guess of the player's own,
+// where the opening table holds nothing: every kOwnEvery-th dictionary word
+// as the first guess with each hit count short of a win that leaves words.
+// Prints the hint's time a position (median, 95th percentile, worst, on one
+// core each), the time to set the solver up, and the average and worst
+// number of guesses of the solver's games, beside their targets.
 //   zephor_hint_bench WORDFILE [--jobs J]
 // Exits 1 when a figure misses its target.
 #include <time.h>
@@ -55,6 +57,67 @@ struct Timed {
   double wall = 0.0;
   std::size_t left = 0;
 };
+
+// The first guesses of the player's own timed: every this many words of the
+// dictionary, from the first, an even spread that keeps the run short.
+constexpr std::size_t kOwnEvery = 20;
+// Their targets, in seconds of one core.
+constexpr double kOwnP95Target = 0.100;
+constexpr double kOwnWorstTarget = 0.300;
+
+// Each position's hint worked out on the workers' threads, as the game works
+// it out: the words left, then the solver's choice.
+std::vector<Timed> TimeHints(const wordgame::Solver& solver, const wordgame::Workers& workers,
+                             const std::vector<wordgame::Clues>& positions) {
+  std::vector<Timed> timed(positions.size());
+  std::atomic<std::size_t> next{0};
+  workers([&] {
+    for (std::size_t i = next++; i < positions.size(); i = next++) {
+      const double cpu = ThreadSeconds();
+      const double wall = WallSeconds();
+      const std::vector<int> candidates = solver.Candidates(positions[i]);
+      const wordgame::Solver::Choice choice = solver.Next(positions[i], candidates);
+      timed[i] = {ThreadSeconds() - cpu, WallSeconds() - wall, candidates.size()};
+      if (choice.guess.size() != 6) std::abort();
+    }
+  });
+  return timed;
+}
+
+struct Figures {
+  double median = 0.0;
+  double p95 = 0.0;
+  double worst = 0.0;
+  double wallMedian = 0.0;
+  double wallP95 = 0.0;
+  double wallWorst = 0.0;
+  std::string slowest;  // the slowest position's clues and words left
+};
+
+Figures FiguresOf(const std::vector<Timed>& timed, const std::vector<wordgame::Clues>& positions) {
+  std::vector<double> cpu;
+  std::vector<double> wall;
+  std::size_t slowest = 0;
+  for (std::size_t i = 0; i < timed.size(); ++i) {
+    cpu.push_back(timed[i].cpu);
+    wall.push_back(timed[i].wall);
+    if (timed[i].cpu > timed[slowest].cpu) slowest = i;
+  }
+  Figures f;
+  f.median = Percentile(cpu, 0.5);
+  f.p95 = Percentile(cpu, 0.95);
+  f.worst = Percentile(cpu, 1.0);
+  f.wallMedian = Percentile(wall, 0.5);
+  f.wallP95 = Percentile(wall, 0.95);
+  f.wallWorst = Percentile(wall, 1.0);
+  if (!positions.empty()) {
+    for (const wordgame::Clue& clue : positions[slowest]) {
+      f.slowest += clue.guess + " " + std::to_string(clue.hits) + ", ";
+    }
+    f.slowest += std::to_string(timed[slowest].left) + " words left";
+  }
+  return f;
+}
 
 }  // namespace
 
@@ -111,55 +174,54 @@ int main(int argc, char** argv) {
   const std::vector<wordgame::Clues> positions(seen.begin(), seen.end());
 
   // Each position's hint on its own thread, as the game works it out.
-  std::vector<Timed> timed(positions.size());
-  std::atomic<std::size_t> next{0};
-  workers([&] {
-    for (std::size_t i = next++; i < positions.size(); i = next++) {
-      const double cpu = ThreadSeconds();
-      const double wall = WallSeconds();
-      const std::vector<int> candidates = solver.Candidates(positions[i]);
-      const wordgame::Solver::Choice choice = solver.Next(positions[i], candidates);
-      timed[i] = {ThreadSeconds() - cpu, WallSeconds() - wall, candidates.size()};
-      if (choice.guess.size() != 6) std::abort();
-    }
-  });
-
-  std::vector<double> cpu;
-  std::vector<double> wall;
-  std::size_t slowest = 0;
-  for (std::size_t i = 0; i < timed.size(); ++i) {
-    cpu.push_back(timed[i].cpu);
-    wall.push_back(timed[i].wall);
-    if (timed[i].cpu > timed[slowest].cpu) slowest = i;
-  }
-  const double median = Percentile(cpu, 0.5);
-  const double p95 = Percentile(cpu, 0.95);
-  const double worst = Percentile(cpu, 1.0);
+  const Figures solvers = FiguresOf(TimeHints(solver, workers, positions), positions);
   // The first hint of a game also sets the solver up.
-  const double firstWorst = worst + setUp;
-  std::string slowText;
-  for (const wordgame::Clue& clue : positions[slowest]) {
-    slowText += clue.guess + " " + std::to_string(clue.hits) + ", ";
+  const double firstWorst = solvers.worst + setUp;
+
+  // After a first guess of the player's own.
+  std::vector<wordgame::Clues> after;
+  std::size_t firsts = 0;
+  for (std::size_t w = 0; w < words.size(); w += kOwnEvery) {
+    ++firsts;
+    for (std::int16_t hits = 0; hits < 6; ++hits) {
+      const wordgame::Clues clues{{words[w], hits}};
+      if (!solver.Candidates(clues).empty()) after.push_back(clues);
+    }
   }
-  slowText += std::to_string(timed[slowest].left) + " words left";
+  const Figures player = FiguresOf(TimeHints(solver, workers, after), after);
+  const double playerWorst = player.worst + setUp;
 
   std::printf("ZEPHOR hints at the %zu positions of the solver's games (%u jobs, processor time)\n",
               positions.size(), jobs);
   std::printf("solver set-up       %8.1f ms\n", setUp * 1e3);
-  std::printf("median hint         %8.1f ms   (wall %.1f ms)\n", median * 1e3,
-              Percentile(wall, 0.5) * 1e3);
-  std::printf("95th percentile     %8.1f ms   target <= 100 ms   %s   (wall %.1f ms)\n", p95 * 1e3,
-              Verdict(p95 <= 0.100), Percentile(wall, 0.95) * 1e3);
+  std::printf("median hint         %8.1f ms   (wall %.1f ms)\n", solvers.median * 1e3,
+              solvers.wallMedian * 1e3);
+  std::printf("95th percentile     %8.1f ms   target <= 100 ms   %s   (wall %.1f ms)\n",
+              solvers.p95 * 1e3, Verdict(solvers.p95 <= 0.100), solvers.wallP95 * 1e3);
   std::printf("worst, with set-up  %8.1f ms   target <= 300 ms   %s   (wall %.1f ms)\n",
-              firstWorst * 1e3, Verdict(firstWorst <= 0.300),
-              (Percentile(wall, 1.0) + setUp) * 1e3);
-  std::printf("slowest position    %s\n", slowText.c_str());
+              firstWorst * 1e3, Verdict(firstWorst <= 0.300), (solvers.wallWorst + setUp) * 1e3);
+  std::printf("slowest position    %s\n", solvers.slowest.c_str());
+  std::printf(
+      "ZEPHOR hints after a first guess of the player's own, at %zu positions: every %zuth of the "
+      "%zu words (%zu words) with each hit count below 6 that leaves words\n",
+      after.size(), kOwnEvery, words.size(), firsts);
+  std::printf("own guess, median   %8.1f ms   (wall %.1f ms)\n", player.median * 1e3,
+              player.wallMedian * 1e3);
+  std::printf("own guess, 95th     %8.1f ms   target <= %.0f ms   %s   (wall %.1f ms)\n",
+              player.p95 * 1e3, kOwnP95Target * 1e3, Verdict(player.p95 <= kOwnP95Target),
+              player.wallP95 * 1e3);
+  std::printf(
+      "own guess, worst    %8.1f ms   target <= %.0f ms   %s   (wall %.1f ms, with set-up)\n",
+      playerWorst * 1e3, kOwnWorstTarget * 1e3, Verdict(playerWorst <= kOwnWorstTarget),
+      (player.wallWorst + setUp) * 1e3);
+  std::printf("slowest own guess   %s\n", player.slowest.c_str());
   // The solver's own figures over the same games, as --solve-all prints them.
   const bool averageMet = all.averageGuesses <= 7.079;
   std::printf("average guesses     %8.3f      target <= 7.079    %s\n", all.averageGuesses,
               Verdict(averageMet));
   std::printf("worst guesses       %8d      target <= 12       %s\n", all.worstGuesses,
               Verdict(all.worstGuesses <= 12));
-  const bool met = p95 <= 0.100 && firstWorst <= 0.300 && averageMet && all.worstGuesses <= 12;
+  const bool met = solvers.p95 <= 0.100 && firstWorst <= 0.300 && player.p95 <= kOwnP95Target &&
+                   playerWorst <= kOwnWorstTarget && averageMet && all.worstGuesses <= 12;
   return met ? 0 : 1;
 }
