@@ -466,13 +466,13 @@ class Planes {
   std::vector<std::size_t> firstRun_;
 };
 
-// A set of at most 64 candidates as bit planes of one word, with the sums
-// of units of the candidates of every pattern of eight lanes in a table:
-// for a small set, looking up the sums of a hit count's lanes a byte at a
-// time costs less than counting their bits by weight.
+// A small set of candidates as bit planes of one word, with the sums of
+// units of the candidates of every pattern of eight lanes in a table: for a
+// set of up to four bytes of lanes, looking up the sums of a hit count's
+// lanes a byte at a time costs less than counting their bits by weight.
 class SmallPlanes {
  public:
-  static constexpr std::size_t kMost = 64;
+  static constexpr std::size_t kMost = 32;  // lanes; a word holds 64
 
   SmallPlanes(std::span<const std::uint32_t> codes, std::span<const std::uint64_t> units) {
     const std::size_t m = codes.size();
@@ -521,7 +521,7 @@ class SmallPlanes {
 };
 
 // Sets of fewer candidates are counted one candidate at a time.
-constexpr std::size_t kPlanesFrom = 8;
+constexpr std::size_t kPlanesFrom = 12;
 
 // The sums of units of a set of candidates by the hit count of a guess,
 // counted the way that costs least for the set's size.
@@ -610,7 +610,43 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
   const double cost = GuessCost(true);
   // The quick figure below that shows a guess worse than the last one kept.
   std::uint64_t over = ~std::uint64_t{0};
+  // How many candidates have each letter in each place, and their weight in
+  // tenths: a guess's letters show, before its hit counts are counted, how
+  // many candidates at least it leaves with no hit at all.
+  std::array<std::uint32_t, 6 * 32> placed{};
+  std::array<std::uint32_t, 6 * 32> placedTenths{};
+  std::uint64_t allTenths = 0;
+  std::uint64_t heaviestTenths = 0;
+  for (std::size_t k = 0; k < m; ++k) {
+    for (std::size_t pos = 0; pos < 6; ++pos) {
+      const std::size_t at = pos * 32 + ((lanes.codes[k] >> (5 * pos)) & 31U);
+      ++placed[at];
+      placedTenths[at] += lanes.tenths[k];
+    }
+    allTenths += lanes.tenths[k];
+    heaviestTenths = std::max<std::uint64_t>(heaviestTenths, lanes.tenths[k]);
+  }
   for (std::size_t g = 0; g < n; ++g) {
+    if (ranked.size() == top) {
+      // The candidates with a hit are at most those that share a letter in
+      // its place with the guess: the rest have none, and that part alone
+      // may show the guess worse than the last one kept.
+      const std::uint32_t code = codes_[g];
+      std::uint64_t hitCount = 0;
+      std::uint64_t hitTenths = 0;
+      for (std::size_t pos = 0; pos < 6; ++pos) {
+        const std::size_t at = pos * 32 + ((code >> (5 * pos)) & 31U);
+        hitCount += placed[at];
+        hitTenths += placedTenths[at];
+      }
+      // Every candidate with a hit but the guess itself costs a guess more.
+      if (hitCount < m && hitTenths < allTenths &&
+          (allTenths - hitTenths) * perTenthFixed_[m - hitCount] +
+                  (hitTenths - std::min(hitTenths, heaviestTenths)) * perTenthFixed_[1] >
+              over) {
+        continue;
+      }
+    }
     const std::array<std::uint64_t, kFound> sums = outcomes.Sums(codes_[g]);
     if (ranked.size() == top) {
       // A quick figure in whole numbers, within a few parts in a trillion

@@ -135,6 +135,35 @@ TEST(SolverChoices, SmallSetsAndDeterminism) {
   EXPECT_EQ(solver.Next(clues).guess, solver.Next(clues).guess);
 }
 
+// After a first guess of the player's own the opening table holds nothing
+// and the hint is searched then. These are the choices the search made when
+// it weighed every shortlisted guess in full: the bounds that now cut a
+// guess short once it cannot be the best, and the bit planes that count the
+// hit counts, must not change one. The positions take each way of counting
+// (a few words, a set of one word of lanes, many words), a best guess that
+// is not the first one weighed, and one that breaks the bound on guesses so
+// that the next one weighed is taken.
+TEST(SolverChoices, AfterAFirstGuessOfThePlayersOwnAsTheFullSearchMadeThem) {
+  const Solver& solver = TheSolver();
+  struct Case {
+    const char* first;
+    std::int16_t hits;
+    std::size_t left;
+    const char* guess;
+  };
+  const Case cases[] = {
+      {"ACROSS", 4, 5, "ARROWS"},    {"ABACUS", 3, 47, "CLACKS"},  {"ADOBES", 3, 77, "SHORED"},
+      {"AFLAME", 2, 195, "SENATE"},  {"ALBINO", 2, 398, "CAKING"}, {"ETAOIN", 1, 1225, "STARES"},
+      {"QQQQQQ", 0, 5545, "SEATED"},
+  };
+  for (const Case& c : cases) {
+    const Clues clues = {{c.first, c.hits}};
+    const std::vector<int> left = solver.Candidates(clues);
+    EXPECT_EQ(left.size(), c.left) << c.first << " " << c.hits;
+    EXPECT_EQ(solver.Next(clues, left).guess, c.guess) << c.first << " " << c.hits;
+  }
+}
+
 // Runs `work` on four threads: the suite's other tests keep most of the
 // processor.
 void FourWorkers(const std::function<void()>& work) {
