@@ -71,14 +71,28 @@ docs_figures.replace_block("zephor solver", "\n".join([
 
 one, many = read("hints_one"), read("hints_all")
 rows = [("positions", None), ("solver set-up", "ms"), ("median hint", "ms"),
-        ("95th percentile", "ms"), ("worst, with the set-up", "ms")]
+        ("95th percentile", "ms"), ("worst, with the set-up", "ms"),
+        ("positions after a first guess of the player's own", None),
+        ("median hint after it", "ms"), ("95th percentile after it", "ms"),
+        ("worst after it, with the set-up", "ms")]
 targets = {"95th percentile": "at most 100 ms", "worst, with the set-up": "at most 300 ms"}
-labels = {"worst, with the set-up": "worst, with set-up"}
+labels = {"worst, with the set-up": "worst, with set-up", "median hint after it": "own guess, median",
+          "95th percentile after it": "own guess, 95th",
+          "worst after it, with the set-up": "own guess, worst"}
+counts = {"positions": r"at the ([0-9]+) positions",
+          "positions after a first guess of the player's own": r"own, at ([0-9]+) positions"}
+# The targets after a first guess of the player's own, as the benchmark
+# prints them.
+for name in ("95th percentile after it", "worst after it, with the set-up"):
+    match = re.search(r"(?m)^%s .*target <= ([0-9]+) ms" % re.escape(labels[name]), one)
+    if not match:
+        sys.exit("zephor_solve.sh: no target for '%s': nothing written" % name)
+    targets[name] = "at most %s ms" % match.group(1)
 table = ["The hint benchmark on the release build (%s):" % docs_figures.measured_on(), "",
          "| figure | 1 job | %d jobs | target |" % jobs, "|---|---|---|---|"]
 for name, unit in rows:
-    if name == "positions":
-        cells = [re.search(r"at the ([0-9]+) positions", text) for text in (one, many)]
+    if name in counts:
+        cells = [re.search(counts[name], text) for text in (one, many)]
         if not all(cells):
             sys.exit("zephor_solve.sh: no count of positions: nothing written")
         values = [cell.group(1) for cell in cells]

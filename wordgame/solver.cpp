@@ -75,6 +75,31 @@ double OneStep(const Outcomes& o, bool isWord) {
 // The most words left at which a hint keeps the bound on guesses.
 constexpr std::size_t kBoundedUpTo = 400;
 
+// Numbers the groups of codes equal under `mask`, in the order they are
+// first met, into `group` (one a code), and returns how many there are: a
+// table of twice as many slots as codes, open to the next free slot.
+std::size_t GroupBy(std::span<const std::uint32_t> codes, std::uint32_t mask,
+                    std::span<std::uint32_t> group) {
+  std::size_t slots = 1;
+  while (slots < 2 * codes.size()) slots <<= 1;
+  constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+  std::vector<std::uint32_t> key(slots, kEmpty);
+  std::vector<std::uint32_t> id(slots, 0);
+  std::uint32_t groups = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    // A code's fields fit 30 bits, so no masked code is kEmpty.
+    const std::uint32_t k = codes[i] & mask;
+    std::size_t at = (std::uint64_t{k} * 0x9E3779B97F4A7C15ULL >> 40) & (slots - 1);
+    while (key[at] != kEmpty && key[at] != k) at = (at + 1) & (slots - 1);
+    if (key[at] == kEmpty) {
+      key[at] = k;
+      id[at] = groups++;
+    }
+    group[i] = id[at];
+  }
+  return groups;
+}
+
 // The difficulty of a word in tenths: every rating is a sum of tenths, and
 // sums of whole numbers are exact in any order.
 std::uint32_t Tenths(float difficulty) {
@@ -172,16 +197,9 @@ Solver::Solver(std::vector<std::string> words, Tuning tuning, std::string_view o
   }
   // For each place, the words alike in every other place share a group.
   alikeGroup_.resize(6 * n);
-  std::vector<std::uint64_t> keys(n);
   for (std::size_t pos = 0; pos < 6; ++pos) {
     const std::uint32_t mask = ~(std::uint32_t{31} << (5 * pos));
-    for (std::size_t i = 0; i < n; ++i) keys[i] = std::uint64_t{codes_[i] & mask} << 32 | i;
-    std::sort(keys.begin(), keys.end());
-    std::uint32_t group = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k > 0 && keys[k] >> 32 != keys[k - 1] >> 32) ++group;
-      alikeGroup_[pos * n + (keys[k] & 0xFFFFFFFFU)] = group;
-    }
+    GroupBy(codes_, mask, std::span<std::uint32_t>(alikeGroup_).subspan(pos * n, n));
   }
   // The least each number of words of weight one costs with each depth of
   // lookahead (`least`), and split as evenly as a guess can split them
@@ -207,9 +225,8 @@ Solver::Solver(std::vector<std::string> words, Tuning tuning, std::string_view o
     }
   }
   {
-    std::vector<std::uint32_t> sorted = codes_;
-    std::sort(sorted.begin(), sorted.end());
-    distinctCodes_ = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    std::vector<std::uint32_t> same(n);
+    distinctCodes_ = GroupBy(codes_, ~std::uint32_t{0}, same) == n;
   }
   first_ = {std::string(kFirstGuess), IndexOf(kFirstGuess) >= 0};
   if (tuning_.opening) LoadOpening(openingTable);

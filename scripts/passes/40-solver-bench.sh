@@ -1,7 +1,7 @@
 # The solvers' benchmarks on the release build, each figure beside its
 # target; fails when one is missed: VALDOR's solver over seeds 1 to 1000
 # solved side by side, and ZEPHOR's hint at every position of the solver's
-# games.
+# games and after a first guess of the player's own.
 set -euo pipefail
 . "$(dirname "$0")/../pass_common.sh"
 cmake --preset release >/dev/null
