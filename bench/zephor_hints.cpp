@@ -61,9 +61,9 @@ struct Timed {
 // The first guesses of the player's own timed: every this many words of the
 // dictionary, from the first, an even spread that keeps the run short.
 constexpr std::size_t kOwnEvery = 20;
-// Their targets, in seconds of one core: this machine measures about three
-// fifths of each with every processor busy, the margin a loaded machine
-// needs.
+// Their targets, in seconds of one core: this machine measures at most
+// about three fifths of each with every processor busy, the margin a loaded
+// machine needs.
 constexpr double kOwnP95Target = 0.200;
 constexpr double kOwnWorstTarget = 0.300;
 
