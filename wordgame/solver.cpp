@@ -36,6 +36,12 @@ double GuessCost(bool isWord) {
   return (isWord ? kWordGuessCost : kOtherGuessCost) + kGuessTieBreak;
 }
 
+// The one-step estimate's factors in whole numbers: 2^32 times the factor,
+// rounded down, so that a quick figure made with them is not above the value (but for
+// rounding far below the billionth it is compared with), and
+// even a million words of weight 2 keep its sum below 2^64.
+constexpr double kQuickScale = 4294967296.0;
+
 // The expected cost still to pay, per unit of weight, for a set of n words
 // that the next guess has not split yet: none for one word (the next guess
 // finds it), one guess in two for two words, and beyond that about one word
@@ -158,10 +164,11 @@ Solver::Solver(std::vector<std::string> words, Tuning tuning, std::string_view o
     weight_[i] = static_cast<double>(tenths_[i]) / 10.0;
   }
   estimate_.resize(n + 1);
-  perTenth_.resize(n + 1);
+  perTenthFixed_.resize(n + 1);
   for (std::size_t k = 0; k <= n; ++k) {
     estimate_[k] = EstimateOf(k);
-    perTenth_[k] = (GuessCost(true) + estimate_[k]) / 10.0;
+    perTenthFixed_[k] =
+        static_cast<std::uint64_t>((GuessCost(true) + estimate_[k]) / 10.0 * kQuickScale);
   }
   // For each place, the words alike in every other place share a group.
   alikeGroup_.resize(6 * n);
@@ -494,24 +501,97 @@ class SmallPlanes {
     }
     const std::array<std::uint64_t, kFound> hit = HitPlanes(b);
     std::array<std::uint64_t, kFound> sums{};
-    for (std::size_t h = 0; h < kFound; ++h) {
-      std::uint64_t sum = 0;
-      for (std::size_t j = 0; j < bytes_; ++j)
-        sum += table_[j * 256 + ((hit[h] >> (8 * j)) & 255U)];
-      sums[h] = sum;
-    }
+    for (std::size_t h = 0; h < kFound; ++h) sums[h] = LanesSum(hit[h]);
     return sums;
   }
 
  private:
+  // The sum of units of the lanes of `lanes`.
+  std::uint64_t LanesSum(std::uint64_t lanes) const {
+    std::uint64_t sum = 0;
+    for (std::size_t j = 0; j < bytes_; ++j) sum += table_[j * 256 + ((lanes >> (8 * j)) & 255U)];
+    return sum;
+  }
+
   static constexpr std::size_t kPlaneLetters = 32;
   std::array<std::uint64_t, 6 * kPlaneLetters> bits_{};
   std::size_t bytes_ = 0;
+  std::uint64_t total_ = 0;           // the sum of the units of all lanes
   std::vector<std::uint64_t> table_;  // [byte * 256 + pattern]
 };
 
 // Sets of fewer candidates are counted one candidate at a time.
 constexpr std::size_t kPlanesFrom = 8;
+
+// The sums of units of a set of candidates by the hit count of a guess,
+// counted the way that costs least for the set's size.
+class OutcomeSums {
+ public:
+  // `units` holds each candidate's unit: one of count in the high half and
+  // its weight in tenths in the low half.
+  OutcomeSums(std::span<const std::uint32_t> codes, std::span<const std::uint32_t> tenths,
+              std::span<const std::uint64_t> units)
+      : codes_(codes), units_(units) {
+    if (codes.size() > SmallPlanes::kMost) {
+      planes_.emplace(codes, tenths);
+    } else if (codes.size() >= kPlanesFrom) {
+      small_.emplace(codes, units);
+    }
+  }
+
+  // For a guess, the sums of units of the candidates with each hit count
+  // below six.
+  std::array<std::uint64_t, kFound> Sums(std::uint32_t code) const {
+    if (planes_) return planes_->Sums(code);
+    if (small_) return small_->Sums(code);
+    // Two sets of sums, for alternate candidates: an add need not wait for
+    // the one before it to the same outcome.
+    std::array<std::uint64_t, kOutcomes> even{};
+    std::array<std::uint64_t, kOutcomes> odd{};
+    const std::size_t m = codes_.size();
+    std::size_t k = 0;
+    for (; k + 1 < m; k += 2) {
+      even[Solver::HitsOfCodes(code, codes_[k])] += units_[k];
+      odd[Solver::HitsOfCodes(code, codes_[k + 1])] += units_[k + 1];
+    }
+    if (k < m) even[Solver::HitsOfCodes(code, codes_[k])] += units_[k];
+    std::array<std::uint64_t, kFound> sums{};
+    for (std::size_t h = 0; h < kFound; ++h) sums[h] = even[h] + odd[h];
+    return sums;
+  }
+
+ private:
+  std::span<const std::uint32_t> codes_;
+  std::span<const std::uint64_t> units_;
+  std::optional<Planes> planes_;
+  std::optional<SmallPlanes> small_;
+};
+
+// A set's codes, weights in tenths and units, as OutcomeSums takes them.
+struct Lanes {
+  std::vector<std::uint32_t> codes;
+  std::vector<std::uint32_t> tenths;
+  std::vector<std::uint64_t> units;
+};
+
+Lanes LanesOf(std::span<const int> candidates, std::span<const std::uint32_t> codes,
+              std::span<const std::uint32_t> tenths) {
+  Lanes lanes;
+  for (const int i : candidates) {
+    const auto c = static_cast<std::size_t>(i);
+    lanes.codes.push_back(codes[c]);
+    lanes.tenths.push_back(tenths[c]);
+    lanes.units.push_back((std::uint64_t{1} << 32) | tenths[c]);
+  }
+  return lanes;
+}
+
+// The quick figure above which a guess is worse than one of value `value`
+// (by more than a billionth of it, far more than the rounding of either).
+std::uint64_t QuickOver(double value) {
+  const double over = value * (1.0 + 1e-9) * kQuickScale;
+  return over >= 1.8e19 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(over);
+}
 
 }  // namespace
 
@@ -519,24 +599,8 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
                                               int probeStarts) const {
   const std::size_t n = words_.size();
   const std::size_t m = candidates.size();
-  // Each candidate as its code and, for the sums of each outcome, one unit
-  // of count in the high half and its weight in tenths in the low half.
-  std::vector<std::uint32_t> codes(m);
-  std::vector<std::uint32_t> tenths(m);
-  std::vector<std::uint64_t> units(m);
-  for (std::size_t k = 0; k < m; ++k) {
-    const auto c = static_cast<std::size_t>(candidates[k]);
-    codes[k] = codes_[c];
-    tenths[k] = tenths_[c];
-    units[k] = (std::uint64_t{1} << 32) | tenths_[c];
-  }
-  std::optional<Planes> planes;
-  std::optional<SmallPlanes> small;
-  if (m > SmallPlanes::kMost) {
-    planes.emplace(codes, tenths);
-  } else if (m >= kPlanesFrom) {
-    small.emplace(codes, units);
-  }
+  const Lanes lanes = LanesOf(candidates, codes_, tenths_);
+  const OutcomeSums outcomes(lanes.codes, lanes.tenths, lanes.units);
   // Every dictionary word by its one-step estimate, the best `top` kept in
   // order; ties go to the earlier word.
   const std::size_t top =
@@ -544,34 +608,19 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
   std::vector<std::pair<double, int>> ranked;
   ranked.reserve(top + 1);
   const double cost = GuessCost(true);
+  // The quick figure below that shows a guess worse than the last one kept.
+  std::uint64_t over = ~std::uint64_t{0};
   for (std::size_t g = 0; g < n; ++g) {
-    const std::uint32_t code = codes_[g];
-    std::array<std::uint64_t, kFound> sums{};
-    if (planes) {
-      sums = planes->Sums(code);
-    } else if (small) {
-      sums = small->Sums(code);
-    } else {
-      // Two sets of sums, for alternate candidates: an add need not wait
-      // for the one before it to the same outcome.
-      std::array<std::uint64_t, kOutcomes> even{};
-      std::array<std::uint64_t, kOutcomes> odd{};
-      std::size_t k = 0;
-      for (; k + 1 < m; k += 2) {
-        even[HitsOfCodes(code, codes[k])] += units[k];
-        odd[HitsOfCodes(code, codes[k + 1])] += units[k + 1];
-      }
-      if (k < m) even[HitsOfCodes(code, codes[k])] += units[k];
-      for (std::size_t h = 0; h < kFound; ++h) sums[h] = even[h] + odd[h];
-    }
+    const std::array<std::uint64_t, kFound> sums = outcomes.Sums(codes_[g]);
     if (ranked.size() == top) {
-      // A quick figure, within a trillionth of the value: most guesses are
-      // far from the best ones and need not be worked out exactly.
-      double quick = 0.0;
+      // A quick figure in whole numbers, within a few parts in a trillion
+      // of the value and never above it: most guesses are far from the
+      // best ones and need not be worked out exactly.
+      std::uint64_t quick = 0;
       for (std::size_t h = 0; h < kFound; ++h) {
-        quick += static_cast<double>(sums[h] & 0xFFFFFFFFU) * perTenth_[sums[h] >> 32];
+        quick += (sums[h] & 0xFFFFFFFFU) * perTenthFixed_[sums[h] >> 32];
       }
-      if (quick > ranked.back().first * (1.0 + 1e-9)) continue;
+      if (quick > over) continue;
     }
     double value = 0.0;
     for (std::size_t h = 0; h < kFound; ++h) {
@@ -585,6 +634,7 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
                                      [](double v, const auto& r) { return v < r.first; });
     ranked.insert(at, {value, static_cast<int>(g)});
     if (ranked.size() > top) ranked.pop_back();
+    if (ranked.size() == top) over = QuickOver(ranked.back().first);
   }
   std::vector<Scored> scored;
   for (const auto& [value, g] : ranked) {
@@ -602,7 +652,7 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
     Outcomes o;
     const std::uint32_t code = CodeOf(probe);
     for (std::size_t k = 0; k < m; ++k) {
-      const int h = HitsOfCodes(code, codes[k]);
+      const int h = HitsOfCodes(code, lanes.codes[k]);
       ++o.count[static_cast<std::size_t>(h)];
       o.weight[static_cast<std::size_t>(h)] += weight_[static_cast<std::size_t>(candidates[k])];
     }
@@ -765,19 +815,16 @@ Solver::Choice Solver::Cautious(std::span<const int> candidates) const {
   // The dictionary word whose largest part is smallest; then one of the
   // candidates (it may win); then the one with the smallest sum of squared
   // part sizes; then the earlier word.
-  const std::size_t m = candidates.size();
-  std::vector<std::uint32_t> codes(m);
   std::vector<bool> isCandidate(words_.size(), false);
-  for (std::size_t k = 0; k < m; ++k) {
-    codes[k] = codes_[static_cast<std::size_t>(candidates[k])];
-    isCandidate[static_cast<std::size_t>(candidates[k])] = true;
-  }
+  for (const int c : candidates) isCandidate[static_cast<std::size_t>(c)] = true;
+  const Lanes lanes = LanesOf(candidates, codes_, tenths_);
+  const OutcomeSums outcomes(lanes.codes, lanes.tenths, lanes.units);
   std::tuple<std::uint32_t, int, std::uint64_t> best{~std::uint32_t{0}, 1, 0};
   std::size_t pick = 0;
   for (std::size_t g = 0; g < words_.size(); ++g) {
-    std::array<std::uint32_t, kOutcomes> count{};
-    const std::uint32_t code = codes_[g];
-    for (std::size_t k = 0; k < m; ++k) ++count[HitsOfCodes(code, codes[k])];
+    const std::array<std::uint64_t, kFound> sums = outcomes.Sums(codes_[g]);
+    std::array<std::uint32_t, kFound> count{};
+    for (std::size_t h = 0; h < kFound; ++h) count[h] = static_cast<std::uint32_t>(sums[h] >> 32);
     std::uint32_t largest = 0;
     std::uint64_t squares = 0;
     for (std::size_t h = 0; h < kFound; ++h) {

@@ -175,8 +175,9 @@ class Solver {
   // The estimate of an unsplit set of each size 0..WordCount().
   std::vector<double> estimate_;
   // The one-step estimate's factor for a part of each size, per tenth of
-  // weight: what a quick first look at a guess multiplies by.
-  std::vector<double> perTenth_;
+  // weight, in units of 2^-32 rounded down: what a quick first look at a
+  // guess multiplies by.
+  std::vector<std::uint64_t> perTenthFixed_;
   // For each place (6 rows of WordCount()), the group of the words alike in
   // every other place.
   std::vector<std::uint32_t> alikeGroup_;
