@@ -533,7 +533,6 @@ class SmallPlanes {
   static constexpr std::size_t kPlaneLetters = 32;
   std::array<std::uint64_t, 6 * kPlaneLetters> bits_{};
   std::size_t bytes_ = 0;
-  std::uint64_t total_ = 0;           // the sum of the units of all lanes
   std::vector<std::uint64_t> table_;  // [byte * 256 + pattern]
 };
 

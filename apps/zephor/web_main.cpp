@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   info.dataFile = "ZEPHOR.DAT";
   info.failure = "The word file could not be loaded.";
   info.advice = "Reload the page; if this stays, the site lacks a good ZEPHOR.DAT.";
+  // The word game has no undo and no use for a command tail.
+  info.names = web::AddressNames{.undo = false, .tail = false};
   info.results = records::WebSink(records::Game::kZephor);
   info.dailyLine = tk::ZephorDailyLine;
   info.dailyResults = [](int day, const std::string& date) {

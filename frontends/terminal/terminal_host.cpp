@@ -527,6 +527,11 @@ void TerminalHost::Impl::StartPointer() {
   mouseinterval(0);
   if (mousemask(BUTTON1_PRESSED, nullptr) == 0) return;  // the terminal reports no pointer
   pointerOn = true;
+  // Where the terminal's description names the extended form as its
+  // reports, the reports are decoded here as for every other terminal: the
+  // library takes the extra buttons (a mouse's back and forward, codes 128
+  // and up) and motion with the first button held for presses of it.
+  if (CapabilityString("kmous") == "\033[<") keyok(KEY_MOUSE, FALSE);
   [[maybe_unused]] const ssize_t written =
       write(STDOUT_FILENO, kExtendedPointerOn.data(), kExtendedPointerOn.size());
   // The library's stop handler is set up with the screen; wrapped when it is

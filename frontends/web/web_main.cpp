@@ -71,7 +71,7 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   std::vector<std::string> items(argv + std::min(argc, 1), argv + argc);
   WebOptions options;
   std::string error;
-  bool good = ParseWebOptions(items, options, error);
+  bool good = ParseWebOptions(items, options, error, info.names);
   web_set_sound(options.mute ? 0 : 1);
   web_set_key_codes(ScanCodesJson().c_str());
   WebHost host(options.mono);
@@ -93,7 +93,7 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
     for (const std::string& line : ScreenLines(info.name + ": " + error)) {
       PutCentred(machine, row++, line, attr);
     }
-    PutCentred(machine, row + 1, "The address takes: " + std::string(kOptionNames), attr);
+    PutCentred(machine, row + 1, "The address takes: " + OptionNames(info.names), attr);
     machine.SetCursorVisible(false);
     for (;;) machine.TakeKey();
   }

@@ -31,6 +31,8 @@ struct GameInfo {
   std::string advice = "Reload the page to try again.";
   // Told of every game that counts (the page's records).
   tk::ResultSink results{};
+  // Which of ?undo and ?tail= the game's address takes.
+  AddressNames names{};
 };
 
 // The game: runs on the machine until it ends (returns or throws

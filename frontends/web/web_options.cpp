@@ -87,7 +87,15 @@ std::vector<std::string> ScreenLines(std::string_view text, std::size_t width) {
   return lines;
 }
 
-bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error) {
+std::string OptionNames(AddressNames names) {
+  std::string text = "seed, mono, mute, hints";
+  if (names.undo) text += ", undo";
+  if (names.tail) text += ", tail";
+  return text + ", daily, date";
+}
+
+bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error,
+                     AddressNames names) {
   WebOptions options;
   for (const std::string& item : items) {
     const std::size_t eq = item.find('=');
@@ -104,16 +112,16 @@ bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std
       if (!ParseFlag(name, value, options.hints, error)) return false;
     } else if (name == "mute") {
       if (!ParseFlag(name, value, options.mute, error)) return false;
-    } else if (name == "undo") {
+    } else if (name == "undo" && names.undo) {
       if (!ParseFlag(name, value, options.undo, error)) return false;
-    } else if (name == "tail") {
+    } else if (name == "tail" && names.tail) {
       options.tail = std::string(value);
     } else if (name == "daily") {
       if (!ParseFlag(name, value, options.daily, error)) return false;
     } else if (name == "date") {
       if (!ParseDailyDate(value, options.date, error)) return false;
     } else {
-      // The names it takes go on a line of their own (kOptionNames): with
+      // The names it takes go on a line of their own (OptionNames): with
       // them this one would not fit the screen's width.
       error = "no option '" + Shown(name) + "'";
       return false;

@@ -27,22 +27,32 @@ struct WebOptions {
   std::optional<tk::Date> date;
 };
 
+// The names of the address only some games take: ?undo and ?tail= are
+// VALDOR's, as --undo and a command tail are on its command line only.
+struct AddressNames {
+  bool undo = true;
+  bool tail = true;
+};
+
 // `items` are the address's query parameters as "name=value", already
 // percent-decoded ('+' stays '+'; a bare "?mono" comes as "mono="). A flag
 // is on when given with no value or with 1, on, yes or true, off with 0,
 // off, no or false. Returns false with a message on a bad value or a name
-// the games do not know (a misspelt option would otherwise start a game
-// the player did not ask for).
-bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error);
+// the game does not know (a misspelt option would otherwise start a game
+// the player did not ask for), `names` saying which of undo and tail it
+// takes.
+bool ParseWebOptions(const std::vector<std::string>& items, WebOptions& out, std::string& error,
+                     AddressNames names = {});
 
 // `text` in lines of at most `width` characters for the screen, broken at
 // the last blank that fits (the blank dropped), or inside a word longer than
 // a line.
 std::vector<std::string> ScreenLines(std::string_view text, std::size_t width = 78);
 
-// The names the address takes, for the line the page shows under a bad
-// address's message.
-inline constexpr std::string_view kOptionNames = "seed, mono, mute, hints, undo, tail, daily, date";
+// The names a game's address takes, for the line the page shows under a
+// bad address's message: "seed, mono, mute, hints, undo, tail, daily, date"
+// for VALDOR.
+std::string OptionNames(AddressNames names = {});
 
 // `text` as the address had it, for a message on the screen: printable ASCII
 // as it is, '%' and every other byte (a UTF-8 character's among them) as

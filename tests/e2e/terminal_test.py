@@ -337,6 +337,20 @@ class Pointer(unittest.TestCase):
                     self.assertEqual(pane.wait_exit(), 0)
                     pane = start_probe(tmux)
 
+    def test_where_the_description_names_the_extended_form_only_the_first_button_presses(self):
+        # xterm-256color's description says its reports come in the extended
+        # form; a mouse's back and forward buttons (codes 128 and 129) and
+        # motion with the first button held are no presses of it there
+        # either, while a press with Ctrl is.
+        with Session() as tmux:
+            pane = start_probe(tmux, env={"TERM": "xterm-256color"})
+            for code in (128, 129, 32, 64, 1):
+                pane.send_hex(*("\x1b[<%d;3;4M\x1b[<%d;3;4m" % (code, code)).encode())
+            pane.send_keys("a")
+            pane.wait_for("#1    (97,30)")
+            pane.send_hex(*b"\x1b[<16;5;6M\x1b[<16;5;6m")
+            pane.wait_for("#2    Press: 6,5")
+
     def test_a_piece_of_a_report_whose_rest_never_comes_types_nothing(self):
         # What follows the piece is the player's: a key, or another press.
         with Session() as tmux:

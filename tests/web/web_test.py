@@ -1009,6 +1009,20 @@ class AddressOptions(PageTest):
                 self.assertNotIn(Valdor.PROMPT, text)
                 self.assertTrue(all(" " <= c <= "~" or c == "\n" for c in text.strip()), text)
 
+    def test_zephor_takes_neither_undo_nor_a_command_tail(self):
+        # As its command line takes neither; VALDOR's page takes both.
+        for query in ("undo", "tail=/b"):
+            with self.subTest(query=query):
+                self.open("zephor.html?" + query)
+                self.wait_text("no option '%s'" % query.split("=")[0])
+                text = chrome.evaluate("screenText()")
+                self.assertIn("The address takes: seed, mono, mute, hints, daily, date", text)
+                self.assertNotIn("ZYGOTE", text)
+        self.open("valdor.html?undo&tail=/b")
+        self.wait_text(Valdor.PRESS)
+        chrome.press("x")
+        self.wait_text(Valdor.PROMPT)
+
 
 def to_js_list(items):
     return "[" + ", ".join(repr_js(i) for i in sorted(items)) + "]"

@@ -93,6 +93,32 @@ TEST(WebOptions, UndoIsAFlagLikeTheOthers) {
   EXPECT_NE(error.find("undo"), std::string::npos) << error;
 }
 
+// ZEPHOR's command line takes neither --undo nor a command tail, and so
+// neither does its address; VALDOR's takes both.
+TEST(WebOptions, UndoAndTailAreVALDORsOnly) {
+  const web::AddressNames valdor{};
+  const web::AddressNames zephor{.undo = false, .tail = false};
+  const std::vector<std::string> takenByBoth[] = {
+      {"seed=7"}, {"mono", "mute", "hints"}, {"daily", "date=2026-03-01"}};
+  const std::vector<std::string> valdorOnly[] = {{"undo"}, {"undo=off"}, {"tail=/b"}, {"tail="}};
+  for (const auto& items : takenByBoth) {
+    web::WebOptions options;
+    std::string error;
+    EXPECT_TRUE(web::ParseWebOptions(items, options, error, zephor)) << items[0] << ": " << error;
+    EXPECT_TRUE(web::ParseWebOptions(items, options, error, valdor)) << items[0] << ": " << error;
+  }
+  for (const auto& items : valdorOnly) {
+    web::WebOptions options;
+    std::string error;
+    EXPECT_TRUE(web::ParseWebOptions(items, options, error, valdor)) << items[0] << ": " << error;
+    ASSERT_FALSE(web::ParseWebOptions(items, options, error, zephor)) << items[0];
+    const std::string name = items[0].substr(0, items[0].find('='));
+    EXPECT_EQ(error, "no option '" + name + "'");
+  }
+  EXPECT_EQ(web::OptionNames(zephor), "seed, mono, mute, hints, daily, date");
+  EXPECT_EQ(web::OptionNames(valdor), "seed, mono, mute, hints, undo, tail, daily, date");
+}
+
 TEST(WebOptions, TheMessageNamesTheBadValue) {
   web::WebOptions options;
   std::string error;
@@ -196,7 +222,7 @@ TEST(WebOptions, TheLongestMessagesAreShownWholeInLinesOfTheScreen) {
     std::erase(joined, ' ');
     EXPECT_EQ(joined, blankless);
   }
-  EXPECT_LE(std::string("The address takes: ").size() + web::kOptionNames.size(), 78U);
+  EXPECT_LE(std::string("The address takes: ").size() + web::OptionNames().size(), 78U);
 }
 
 TEST(WebOptions, ScreenLinesBreakAtTheLastBlankThatFits) {
