@@ -648,7 +648,7 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
       // its place with the guess: the rest have none, and that part alone
       // may show the guess worse than the last one kept.
       const std::uint32_t code = codes_[g];
-      std::uint64_t hitCount = 0;
+      std::size_t hitCount = 0;
       std::uint64_t hitTenths = 0;
       for (std::size_t pos = 0; pos < 6; ++pos) {
         const std::size_t at = pos * 32 + ((code >> (5 * pos)) & 31U);
@@ -670,7 +670,7 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
       // best ones and need not be worked out exactly.
       std::uint64_t quick = 0;
       for (std::size_t h = 0; h < kFound; ++h) {
-        quick += (sums[h] & 0xFFFFFFFFU) * perTenthFixed_[sums[h] >> 32];
+        quick += (sums[h] & 0xFFFFFFFFU) * perTenthFixed_[static_cast<std::size_t>(sums[h] >> 32)];
       }
       if (quick > over) continue;
     }
