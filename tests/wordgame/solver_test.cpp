@@ -31,7 +31,7 @@ std::vector<std::string> FileWords() {
   return read.dictionary ? read.dictionary->SortedWords() : std::vector<std::string>{};
 }
 
-// One solver for the whole suite: building the table of pairs takes a moment.
+// One solver for the whole suite, made once as the game makes its own.
 const Solver& TheSolver() {
   static const Solver solver(FileWords());
   return solver;
