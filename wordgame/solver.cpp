@@ -425,7 +425,7 @@ class Planes {
 
  private:
   struct BitCount {
-    std::uint64_t operator()(std::uint64_t x) const {
+    [[gnu::always_inline]] std::uint64_t operator()(std::uint64_t x) const {
       return static_cast<std::uint64_t>(std::popcount(x));
     }
   };
@@ -451,8 +451,13 @@ class Planes {
     return plane;
   }
 
+  // Inlined into its callers, so that where one is built for the
+  // instruction that counts bits, the count uses it: an optimizer that does
+  // not inline it on its own otherwise calls a library's count for each
+  // word of lanes, in most of the time a hint takes.
   template <typename Count>
-  std::array<std::uint64_t, kFound> SumsWith(std::uint32_t code, Count count) const {
+  [[gnu::always_inline]] std::array<std::uint64_t, kFound> SumsWith(std::uint32_t code,
+                                                                    Count count) const {
     const Letters plane = PlanesOf(code);
     std::array<std::uint64_t, kFound> sums{};
     for (std::size_t w = 0; w < words_; ++w) {
