@@ -68,7 +68,23 @@ bool WebHost::PickNeeded(const tk::Machine& machine, const tk::PointerPress& pre
   return true;
 }
 
+void YieldToBrowser() {
+  emscripten_sleep(0);
+}
+
+void WebHost::TakeTurn() {
+  if (Now() - resumed_ >= kTurnMicros) Suspend(0);
+}
+
+void WebHost::Suspend(unsigned ms) {
+  emscripten_sleep(ms);
+  resumed_ = Now();
+}
+
 void WebHost::Present(const tk::Machine& machine) {
+  // A present comes just before a wait or at the end of a stretch of
+  // drawing: the browser may have its turn before the frame is made.
+  TakeTurn();
   const auto screen = machine.ActiveScreen();
   if (!presented_ || !std::equal(screen.begin(), screen.end(), screen_.begin())) {
     std::copy(screen.begin(), screen.end(), screen_.begin());
@@ -159,6 +175,7 @@ void WebHost::Wait(tk::Machine& machine, std::optional<tk::Micros> deadline) {
     int ms = -1;
     if (deadline) ms = static_cast<int>(std::max<tk::Micros>(0, (*deadline - now + 999) / 1000));
     web_wait_key(ms);
+    resumed_ = Now();
     if (TakeTypedKeys(machine)) return;
   }
 }
@@ -170,7 +187,7 @@ void WebHost::Poll(tk::Machine& machine) {
 void WebHost::Sleep(tk::Machine& machine, tk::Micros duration) {
   const tk::Micros until = Now() + std::max<tk::Micros>(0, duration);
   for (tk::Micros now = Now(); now < until; now = Now()) {
-    emscripten_sleep(static_cast<unsigned>((until - now + 999) / 1000));
+    Suspend(static_cast<unsigned>((until - now + 999) / 1000));
   }
   Draw(machine);
   TakeTypedKeys(machine);

@@ -17,12 +17,22 @@
 
 namespace web {
 
+// Gives the browser a turn now: what the program does next runs in a task
+// of its own.
+void YieldToBrowser();
+
 class WebHost : public tk::Host {
  public:
   explicit WebHost(bool monochrome) : monochrome_(monochrome) {}
 
   // Drops the keys typed and presses made so far (before a "press any key").
   void DropTypedKeys();
+
+  // Gives the browser a turn (a task of its own for what comes next) when
+  // the program has run for kTurnMicros since it last had one, so that a
+  // stretch of work with no wait in it (the start-up) does not hold the
+  // page's main thread in one long task.
+  void TakeTurn();
 
   // tk::Host
   bool Monochrome() const override { return monochrome_; }
@@ -53,8 +63,19 @@ class WebHost : public tk::Host {
   void HandOverBlink(const tk::Machine& machine, tk::Micros now,
                      std::optional<tk::Micros> deadline);
 
+  // The longest run the program makes before TakeTurn lets the browser in:
+  // well under the 50 ms a task may take before it counts as long, also on
+  // a processor several times slower.
+  static constexpr tk::Micros kTurnMicros = 8'000;
+
+  // Suspends the program for `ms` milliseconds (0: to the end of the
+  // browser's queue), and notes when it came back.
+  void Suspend(unsigned ms);
+
   bool monochrome_;
   bool presented_ = false;
+  // When the program last came back from the browser.
+  tk::Micros resumed_ = 0;
   // The screen last given to the page as text.
   tk::ScreenImage screen_{};
   raster::Raster raster_;

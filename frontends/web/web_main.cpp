@@ -68,6 +68,10 @@ void ShowGameOver(WebHost& host, tk::Machine& machine) {
 }  // namespace
 
 int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
+  // The start-up runs in turns, each a task of its own: the runtime's set-up
+  // before main, the page's options and host, then the game's start (see
+  // WebHost::TakeTurn).
+  YieldToBrowser();
   std::vector<std::string> items(argv + std::min(argc, 1), argv + argc);
   WebOptions options;
   std::string error;
@@ -104,6 +108,7 @@ int Run(int argc, char** argv, const GameInfo& info, const GameFn& game) {
   gameOptions.undo = options.undo;
   if (!info.dataFile.empty()) gameOptions.dataFilePaths = {info.dataFile};
   if (daily) daily->Prepare(gameOptions);
+  host.TakeTurn();
   for (;;) {
     auto machine = std::make_unique<tk::Machine>(host, options.tail);
     // A day played shows its result instead of another game.
