@@ -66,6 +66,7 @@ struct DailyResult {
   int score = 0;
   int reshuffles = 0;
   int cardsLeft = 0;
+  bool operator==(const DailyResult&) const = default;
 };
 
 // The line a player shares: it tells how the day went and gives nothing

@@ -244,16 +244,20 @@ void ReadFolded(const Json& object, Game game, Folded& out, std::string& why) {
       d.Int("day", 1, kMaxCount, day.day);
       d.Bool("won", day.won);
       // What the result line tells, written since this field was added.
-      d.Bool("told", day.told, false);
-      if (day.told) {
-        d.Bool("hints", day.hints, false);
+      // What the result line tells, written since this field was added.
+      bool told = false;
+      d.Bool("told", told, false);
+      if (told) {
+        tk::DailyResult& line = day.line.emplace();
+        line.won = day.won;
+        d.Bool("hints", line.hints, false);
         if (game == Game::kValdor) {
-          d.Bool("undo", day.undo, false);
-          d.Int("score", kMinInt, kMaxInt, day.score);
-          d.Int("reshuffles", 0, kMaxInt, day.reshuffles);
-          d.Int("cardsLeft", 0, kMaxInt, day.cardsLeft);
+          d.Bool("undo", line.undo, false);
+          d.Int("score", kMinInt, kMaxInt, line.score);
+          d.Int("reshuffles", 0, kMaxInt, line.reshuffles);
+          d.Int("cardsLeft", 0, kMaxInt, line.cardsLeft);
         } else {
-          ReadHits(d, day.hits);
+          ReadHits(d, line.hits);
         }
       }
       if (!d.ok()) return;
@@ -330,16 +334,16 @@ Json FoldedJson(const Folded& f, Game game) {
   Json days = Json::array();
   for (const DayResult& d : f.days) {
     Json day{{"day", d.day}, {"won", d.won}};
-    if (d.told) {
+    if (d.line) {
       day["told"] = true;
-      day["hints"] = d.hints;
+      day["hints"] = d.line->hints;
       if (game == Game::kValdor) {
-        day["undo"] = d.undo;
-        day["score"] = d.score;
-        day["reshuffles"] = d.reshuffles;
-        day["cardsLeft"] = d.cardsLeft;
+        day["undo"] = d.line->undo;
+        day["score"] = d.line->score;
+        day["reshuffles"] = d.line->reshuffles;
+        day["cardsLeft"] = d.line->cardsLeft;
       } else {
-        day["hits"] = d.hits;
+        day["hits"] = d.line->hits;
       }
     }
     days.push_back(std::move(day));
@@ -508,10 +512,34 @@ std::string Serialize(const Book& book) {
   return text;
 }
 
+namespace {
+
+// What the result line of a daily game tells.
+tk::DailyResult ResultLineOf(const Deal& deal) {
+  tk::DailyResult result;
+  result.won = deal.won;
+  result.hints = deal.hints;
+  result.undo = deal.undo;
+  result.score = deal.score;
+  result.reshuffles = deal.reshuffles;
+  result.cardsLeft = deal.cardsLeft;
+  return result;
+}
+
+tk::DailyResult ResultLineOf(const Word& word) {
+  tk::DailyResult result;
+  result.won = word.found;
+  result.hints = word.hints;
+  if (word.daily) result.hits = word.daily->hits;
+  return result;
+}
+
+}  // namespace
+
 void Fold(Book& book, std::size_t keep) {
   Folded& f = book.folded;
-  // A day met twice (a hand-edited file) keeps the result of its first game,
-  // the one that counted.
+  // A day met twice (a hand-edited file) is won when either game was; the
+  // rest of its line is its first game's, the one that counted.
   auto foldOne = [&](bool plain, bool won, const std::optional<DayResult>& daily) {
     if (daily) {
       const auto at =
@@ -519,6 +547,7 @@ void Fold(Book& book, std::size_t keep) {
                            [](const DayResult& d, std::int64_t day) { return d.day < day; });
       if (at != f.days.end() && at->day == daily->day) {
         at->won = at->won || won;
+        if (at->line) at->line->won = at->won;
       } else {
         f.days.insert(at, *daily);
       }
@@ -543,17 +572,7 @@ void Fold(Book& book, std::size_t keep) {
     for (std::size_t i = 0; i < n; ++i) {
       const Deal& d = book.deals[i];
       std::optional<DayResult> day;
-      if (d.daily) {
-        day.emplace();
-        day->day = d.daily->day;
-        day->won = d.won;
-        day->told = true;
-        day->hints = d.hints;
-        day->undo = d.undo;
-        day->score = d.score;
-        day->reshuffles = d.reshuffles;
-        day->cardsLeft = d.cardsLeft;
-      }
+      if (d.daily) day = DayResult{d.daily->day, d.won, ResultLineOf(d)};
       if (!foldOne(d.Plain(), d.won, day)) continue;
       f.scoreSum += d.score;
       f.cardsLeftSum += d.cardsLeft;
@@ -566,14 +585,7 @@ void Fold(Book& book, std::size_t keep) {
     for (std::size_t i = 0; i < n; ++i) {
       const Word& w = book.words[i];
       std::optional<DayResult> day;
-      if (w.daily) {
-        day.emplace();
-        day->day = w.daily->day;
-        day->won = w.found;
-        day->told = true;
-        day->hints = w.hints;
-        day->hits = w.daily->hits;
-      }
+      if (w.daily) day = DayResult{w.daily->day, w.found, ResultLineOf(w)};
       if (!foldOne(w.Plain(), w.found, day) || !w.found) continue;
       f.scoreSum += w.score;
       f.guessSum += w.guesses;
@@ -656,32 +668,10 @@ const Word* DailyWord(const Book& book, std::int64_t day) {
 }
 
 std::optional<tk::DailyResult> DailyResultOn(const Book& book, std::int64_t day) {
-  tk::DailyResult result;
-  if (const Deal* deal = DailyDeal(book, day)) {
-    result.won = deal->won;
-    result.hints = deal->hints;
-    result.undo = deal->undo;
-    result.score = deal->score;
-    result.reshuffles = deal->reshuffles;
-    result.cardsLeft = deal->cardsLeft;
-    return result;
-  }
-  if (const Word* word = DailyWord(book, day)) {
-    result.won = word->found;
-    result.hints = word->hints;
-    result.hits = word->daily->hits;
-    return result;
-  }
+  if (const Deal* deal = DailyDeal(book, day)) return ResultLineOf(*deal);
+  if (const Word* word = DailyWord(book, day)) return ResultLineOf(*word);
   for (const DayResult& d : book.folded.days) {
-    if (d.day != day || !d.told) continue;
-    result.won = d.won;
-    result.hints = d.hints;
-    result.undo = d.undo;
-    result.hits = d.hits;
-    result.score = d.score;
-    result.reshuffles = d.reshuffles;
-    result.cardsLeft = d.cardsLeft;
-    return result;
+    if (d.day == day) return d.line;
   }
   return std::nullopt;
 }

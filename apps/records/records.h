@@ -86,19 +86,13 @@ struct Best {
 };
 
 // A daily game folded out of the list: its day, whether it was won, and
-// what its result line tells, so that a second start of that day still
-// shows the day's result. (`told` is false for a day folded by a version
-// that kept only the day and the win.)
+// what its result line tells (`line`), so that a second start of that day
+// still shows the day's result. A day folded by a version that kept only
+// the day and the win has no line.
 struct DayResult {
   std::int64_t day = 0;
   bool won = false;
-  bool told = false;
-  bool hints = false;
-  bool undo = false;        // VALDOR
-  std::vector<int> hits{};  // ZEPHOR: the hit count of each guess
-  int score = 0;            // VALDOR: the score, the reshuffles taken and the cards left
-  int reshuffles = 0;
-  int cardsLeft = 0;
+  std::optional<tk::DailyResult> line{};
   bool operator==(const DayResult&) const = default;
 };
 
