@@ -150,19 +150,32 @@ std::string Valdor::EntryLetters() const {
   return accepted;
 }
 
+Valdor::EntryKey Valdor::EntryKeyOf(int ascii, const std::string& accepted) {
+  if (ascii == kEnterChar) return EntryKey::kSend;
+  if (ascii == kBackspaceChar) return EntryKey::kErase;
+  if (ascii == 0 || tk::FindText(accepted, tk::UpperCase(tk::CharOf(ascii))) == 0) {
+    return EntryKey::kIgnored;
+  }
+  return EntryKey::kLetter;
+}
+
 int Valdor::TypedAfterBuffer(int typed) const {
   // As ReadMove takes them: Enter or a third letter sends the entry, and a
-  // fresh one begins; Backspace takes a letter back; other keys are not
-  // taken.
+  // fresh one begins.
   const std::string accepted = EntryLetters();
   for (const tk::KeyCode& key : machine_.BufferedKeys()) {
-    if (key.ascii == kEnterChar) {
-      typed = 0;
-    } else if (key.ascii == kBackspaceChar) {
-      typed = std::max(typed - 1, 0);
-    } else if (key.ascii != 0 &&
-               tk::FindText(accepted, tk::UpperCase(tk::CharOf(key.ascii))) != 0) {
-      typed = typed == 2 ? 0 : typed + 1;
+    switch (EntryKeyOf(key.ascii, accepted)) {
+      case EntryKey::kSend:
+        typed = 0;
+        break;
+      case EntryKey::kErase:
+        typed = std::max(typed - 1, 0);
+        break;
+      case EntryKey::kLetter:
+        typed = typed == 2 ? 0 : typed + 1;
+        break;
+      case EntryKey::kIgnored:
+        break;
     }
   }
   return typed;
@@ -539,8 +552,9 @@ Valdor::Step Valdor::ReadMove() {
   waiting_ = Waiting::kEntry;
   for (;;) {
     const int ascii = tk::WaitForKey(machine_).ascii;
-    if (ascii == kEnterChar) break;
-    if (ascii == kBackspaceChar) {
+    const EntryKey kind = EntryKeyOf(ascii, accepted);
+    if (kind == EntryKey::kSend) break;
+    if (kind == EntryKey::kErase) {
       if (!typed_.empty()) {
         std::int16_t row = 0;
         std::int16_t col = 0;
@@ -550,8 +564,8 @@ Valdor::Step Valdor::ReadMove() {
       }
       continue;
     }
+    if (kind == EntryKey::kIgnored) continue;
     const std::string ch = tk::UpperCase(tk::CharOf(ascii));
-    if (ascii == 0 || tk::FindText(accepted, ch) == 0) continue;
     console_.PrintText(ch);
     typed_ += ch;
     if (tk::Length(typed_) > 2) break;

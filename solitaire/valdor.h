@@ -114,6 +114,11 @@ class Valdor {
   PressView pressView() const;
   // The letters the move or draw prompt takes.
   std::string EntryLetters() const;
+  // What a key does at that prompt, `accepted` being its letters: Enter
+  // sends the entry, Backspace takes a letter back, a letter it takes is
+  // typed, and any other key is not taken.
+  enum class EntryKey { kSend, kErase, kLetter, kIgnored };
+  static EntryKey EntryKeyOf(int ascii, const std::string& accepted);
   // How many letters stand at the prompt once the keys still in the buffer
   // are read, from `typed` shown now: a press takes those back too.
   int TypedAfterBuffer(int typed) const;

@@ -358,6 +358,15 @@ std::string Solver::GrowProbe(std::span<const int> candidates, std::string probe
 
 namespace {
 
+// The values a code's five-bit field can hold: the 26 letters and the rest.
+constexpr std::size_t kFieldValues = 32;
+
+// Where the field `code` has at place `pos` stands among the 6 x 32 fields
+// of every place and value: what a table by place and letter is indexed by.
+constexpr std::size_t PlaceSlot(std::uint32_t code, std::size_t pos) {
+  return pos * kFieldValues + ((code >> (5 * pos)) & 31U);
+}
+
 // For six bit planes, one for each place, that have a lane's bit where the
 // lane's letter there is the guess's: the lanes of each hit count below six.
 // Two full adders of three planes each, then their sums added, give each
@@ -391,7 +400,7 @@ class Planes {
   Planes(std::span<const std::uint32_t> codes, std::span<const std::uint32_t> tenths) {
     const std::size_t m = codes.size();
     words_ = (m + 63) / 64;
-    bits_.assign(6 * kPlaneLetters * words_, 0);
+    bits_.assign(6 * kFieldValues * words_, 0);
     std::vector<std::size_t> lanes(m);
     std::iota(lanes.begin(), lanes.end(), std::size_t{0});
     std::stable_sort(lanes.begin(), lanes.end(),
@@ -401,10 +410,8 @@ class Planes {
       const std::size_t k = lanes[l];
       const std::size_t word = l / 64;
       const std::uint64_t bit = std::uint64_t{1} << (l % 64);
-      for (std::size_t pos = 0; pos < 6; ++pos) {
-        const std::size_t letter = (codes[k] >> (5 * pos)) & 31U;
-        bits_[(pos * kPlaneLetters + letter) * words_ + word] |= bit;
-      }
+      for (std::size_t pos = 0; pos < 6; ++pos)
+        bits_[PlaceSlot(codes[k], pos) * words_ + word] |= bit;
       const std::uint64_t unit = (std::uint64_t{1} << 32) | tenths[k];
       if (runs_.empty() || runs_.back().word != word || runs_.back().unit != unit) {
         runs_.push_back({word, 0, unit});
@@ -446,7 +453,7 @@ class Planes {
   Letters PlanesOf(std::uint32_t code) const {
     Letters plane{};
     for (std::size_t pos = 0; pos < 6; ++pos) {
-      plane[pos] = bits_.data() + (pos * kPlaneLetters + ((code >> (5 * pos)) & 31U)) * words_;
+      plane[pos] = bits_.data() + PlaceSlot(code, pos) * words_;
     }
     return plane;
   }
@@ -480,10 +487,9 @@ class Planes {
     std::uint64_t unit;
   };
   std::size_t words_ = 0;
-  // A plane for each of the 32 values of a code's field: one that is no
-  // letter matches only itself, as in HitsOfCodes.
-  static constexpr std::size_t kPlaneLetters = 32;
-  std::vector<std::uint64_t> bits_;  // [(place * 32 + field) * words + word]
+  // A plane for each place and each of the 32 values of a code's field: one
+  // that is no letter matches only itself, as in HitsOfCodes.
+  std::vector<std::uint64_t> bits_;  // [PlaceSlot * words + word]
   std::vector<Run> runs_;            // in the order of their words
   std::vector<std::size_t> firstRun_;
 };
@@ -501,7 +507,7 @@ class SmallPlanes {
     bytes_ = (m + 7) / 8;
     for (std::size_t k = 0; k < m; ++k) {
       for (std::size_t pos = 0; pos < 6; ++pos) {
-        bits_[pos * kPlaneLetters + ((codes[k] >> (5 * pos)) & 31U)] |= std::uint64_t{1} << k;
+        bits_[PlaceSlot(codes[k], pos)] |= std::uint64_t{1} << k;
       }
     }
     table_.assign(bytes_ * 256, 0);
@@ -519,7 +525,7 @@ class SmallPlanes {
   std::array<std::uint64_t, kFound> Sums(std::uint32_t code) const {
     std::array<std::uint64_t, 6> b{};
     for (std::size_t pos = 0; pos < 6; ++pos) {
-      b[pos] = bits_[pos * kPlaneLetters + ((code >> (5 * pos)) & 31U)];
+      b[pos] = bits_[PlaceSlot(code, pos)];
     }
     const std::array<std::uint64_t, kFound> hit = HitPlanes(b);
     std::array<std::uint64_t, kFound> sums{};
@@ -535,8 +541,7 @@ class SmallPlanes {
     return sum;
   }
 
-  static constexpr std::size_t kPlaneLetters = 32;
-  std::array<std::uint64_t, 6 * kPlaneLetters> bits_{};
+  std::array<std::uint64_t, 6 * kFieldValues> bits_{};
   std::size_t bytes_ = 0;
   std::vector<std::uint64_t> table_;  // [byte * 256 + pattern]
 };
@@ -634,13 +639,13 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
   // How many candidates have each letter in each place, and their weight in
   // tenths: a guess's letters show, before its hit counts are counted, how
   // many candidates at least it leaves with no hit at all.
-  std::array<std::uint32_t, 6 * 32> placed{};
-  std::array<std::uint32_t, 6 * 32> placedTenths{};
+  std::array<std::uint32_t, 6 * kFieldValues> placed{};
+  std::array<std::uint32_t, 6 * kFieldValues> placedTenths{};
   std::uint64_t allTenths = 0;
   std::uint64_t heaviestTenths = 0;
   for (std::size_t k = 0; k < m; ++k) {
     for (std::size_t pos = 0; pos < 6; ++pos) {
-      const std::size_t at = pos * 32 + ((lanes.codes[k] >> (5 * pos)) & 31U);
+      const std::size_t at = PlaceSlot(lanes.codes[k], pos);
       ++placed[at];
       placedTenths[at] += lanes.tenths[k];
     }
@@ -656,7 +661,7 @@ std::vector<Solver::Scored> Solver::Shortlist(std::span<const int> candidates, s
       std::size_t hitCount = 0;
       std::uint64_t hitTenths = 0;
       for (std::size_t pos = 0; pos < 6; ++pos) {
-        const std::size_t at = pos * 32 + ((code >> (5 * pos)) & 31U);
+        const std::size_t at = PlaceSlot(code, pos);
         hitCount += placed[at];
         hitTenths += placedTenths[at];
       }
